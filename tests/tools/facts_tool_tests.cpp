@@ -716,7 +716,7 @@ TEST(FactsExport, GivesACsvRowForEachStateWithEachFieldAsTheSheetShowsIt) {
     EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::area)], "  268,601 sq.mi");
     EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::flower)], "\"Blue\\bonnet\"");
     EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::nickname1)], "   Lone Star");
-    EXPECT_EQ(csv.find("\n"), csv.find("\r\n") + 1) << "every line ends with CRLF";
+    EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1) << "every line ends with CRLF";
 }
 
 TEST(FactsExport, GivesAJsonObjectForEachStateKeyedAsTheSources) {
@@ -725,7 +725,7 @@ TEST(FactsExport, GivesAJsonObjectForEachStateKeyedAsTheSources) {
     EXPECT_EQ(json.rfind("[\n{\"state\": \"Alabama\", \"incorporation1\": ", 0), 0U) << json.substr(0, 80);
     EXPECT_TRUE(json.ends_with("}\n]\n"));
     EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 52) << "an object a line";
-    const std::size_t texas = json.find("{\"state\": \"Texas\"");
+    const std::size_t texas = json.find(R"({"state": "Texas")");
     ASSERT_NE(texas, std::string::npos);
     const std::string object = json.substr(texas, json.find('\n', texas) - texas);
     EXPECT_NE(object.find(", \"flower\": \"\\\"Blue\\\\bonnet\\\"\", "), std::string::npos) << object;
