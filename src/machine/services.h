@@ -117,6 +117,8 @@ class Services {
     // A place the run's command line named and the program does not offer ends the run at once with the
     // usage error status (RunEnded), after reportUsage says why.
     void offerPlaces(std::vector<Place> places);
+    // The sheets the program can open, described whole, for the front ends to find facts in.
+    void offerSheets(std::vector<DescribedSheet> sheets) { display_.offerSheets(std::move(sheets)); }
     // Reads the picture file of that bare name in the data folder into display memory. Throws Failure
     // ("File not found", "Bad file mode") when it is missing or shorter than its header says.
     void loadPicture(std::string_view name);
