@@ -1,6 +1,7 @@
 #include "frontends/common/place_finder.h"
 
 #include "host/cp437_unicode.h"
+#include "host/message_text.h"
 
 #include <algorithm>
 
@@ -126,6 +127,27 @@ std::shared_ptr<const meaning::FactIndex> FactFinder::indexOf(const machine::Dis
         index_ = sheets_->empty() ? nullptr : std::make_shared<const meaning::FactIndex>(*sheets_);
     }
     return index_;
+}
+
+machine::ScriptedFind scriptedFind(std::string_view words, const machine::Display& display,
+                                   FactFinder& facts) {
+    const std::shared_ptr<const meaning::FactIndex> index = facts.indexOf(display);
+    const FoundOffers found = findOffers(display.places(), index.get(), words);
+    const std::string asked = "find " + host::printable(words) + ": ";
+    if (found.offers.empty()) {
+        return {{asked + "no state or fact matches"}, std::nullopt};
+    }
+    machine::ScriptedFind answer{{asked + matchCount(found.offers.size(), found.near)}, std::nullopt};
+    const std::string count = "/" + std::to_string(found.offers.size()) + " ";
+    for (std::size_t i = 0; i < found.offers.size(); ++i) {
+        const FindOffer& offer = found.offers[i];
+        answer.traced.push_back(
+            "offer " + std::to_string(i + 1) + count +
+            machine::traceLineOf(machine::GoToPlace{offer.place, offer.page}, display.places()) + ": " +
+            offerWords(display.places(), index.get(), offer));
+    }
+    answer.goTo = machine::GoToPlace{found.offers.front().place, found.offers.front().page};
+    return answer;
 }
 
 FindPrompt::FindPrompt(std::vector<machine::Place> places, std::shared_ptr<const meaning::FactIndex> facts)

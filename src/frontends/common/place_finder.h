@@ -3,6 +3,7 @@
 #include "machine/display.h"
 #include "machine/keys.h"
 #include "machine/screen_description.h"
+#include "machine/services.h"
 #include "meaning/fact_index.h"
 
 #include <cstdint>
@@ -58,6 +59,13 @@ class FactFinder {
     std::shared_ptr<const std::vector<machine::DescribedSheet>> sheets_;
     std::shared_ptr<const meaning::FactIndex> index_;
 };
+
+// What a script's "find:WORDS" does (see machine::MachineOptions::find): what typing the words into the
+// find and Enter does, over what the display offers, the offers traced ("find cardinal: 9 matches", then
+// "offer 1/9 goto IL page 3: Illinois — State Bird: Cardinal" for each) or that none matches ("find zzzz:
+// no state or fact matches", and nowhere to go).
+machine::ScriptedFind scriptedFind(std::string_view words, const machine::Display& display,
+                                   FactFinder& facts);
 
 // The one-line prompt that finds a state by its name or by the words of a fact of its sheet: typing
 // narrows the offers, Tab and the arrows choose among them, Enter goes to the chosen one, Esc gives up. It
