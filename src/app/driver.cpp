@@ -10,8 +10,10 @@
 #include "titles/region_titles.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace kestovar::app {
 
@@ -106,10 +108,27 @@ void programMain(machine::Services& services) {
     services.describeScreen(titleLabel);
     const auto first = waitForAnyKey(services);
     facts::openRegionFactFile(services);
+    offerSheets(services);
     map::RegionMap regions;
     map::loadMapPicture(services, map::mainMap, regions);
     map::highlightRegion(services, 0);
     runMapLoop(services, regions, first);
+}
+
+void offerSheets(machine::Services& services) {
+    std::vector<machine::DescribedSheet> sheets;
+    for (map::RegionIndex region = 0; region < map::regionCount; ++region) {
+        const std::int16_t record = rowOf(region).factRecord;
+        const map::RegionPlace& place = map::placeOf(region);
+        // A sheet that two Regions open (Michigan's) is the state's, whose place has the postal code.
+        if (record < 1 || place.postalCode.empty()) {
+            continue;
+        }
+        facts::readRegionRecord(services, record);
+        sheets.push_back(
+            {region, std::string(place.sheetName), facts::recordPages(services, place.sheetName)});
+    }
+    services.offerSheets(std::move(sheets));
 }
 
 std::optional<machine::GoToPlace> selectRegion(machine::Services& services, map::RegionIndex region,

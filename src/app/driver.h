@@ -21,6 +21,10 @@ namespace kestovar::app {
 // made on the sheet is returned for the map to answer.
 std::optional<machine::GoToPlace> selectRegion(machine::Services& services, map::RegionIndex region,
                                                map::RegionMap& regions, int firstPage = 1);
+// Every sheet the map opens, offered whole to the front ends (machine::Services::offerSheets) for a find
+// among their facts: each described as its pages describe it, of the place whose Region opens it. The fact
+// file is open; the last record read is left in its buffer, as every sheet reads its own before it shows.
+void offerSheets(machine::Services& services);
 // Any key ends the wait, and so does a press of the pointer or a request to go to a place, which is
 // returned to be answered on the map.
 std::optional<machine::GoToPlace> waitForAnyKey(machine::Services& services);

@@ -182,12 +182,14 @@ std::vector<machine::DescribedPage> sheetPages(std::string_view sheetName,
     return pages;
 }
 
+std::vector<machine::DescribedPage> recordPages(const machine::Services& services,
+                                                std::string_view sheetName) {
+    return sheetPages(sheetName, [&services](Field field) { return regionField(services, field); });
+}
+
 machine::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
                                            int page,
                                            const std::vector<machine::PicturedWords>& picturedWords) {
-    const std::function<std::string_view(Field)> text = [&services](Field field) {
-        return regionField(services, field);
-    };
     machine::ScreenDescription description;
     description.label = pageLabel(sheet.name, page);
     description.place = sheet.place;
@@ -195,7 +197,7 @@ machine::ScreenDescription pageDescription(const machine::Services& services, co
     description.page = page;
     description.describedRows = machine::rowsBit(infoAreaTop, infoAreaBottom);
     description.picturedWords = picturedWords;
-    description.document = sheetPages(sheet.name, text);
+    description.document = recordPages(services, sheet.name);
     description.fields = description.document[static_cast<std::size_t>(page - 1)].fields;
     description.ways = {
         pageWay("PgDn", "page " + std::to_string(nextPage(page))),

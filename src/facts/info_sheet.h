@@ -161,6 +161,9 @@ std::vector<machine::DescribedField> pageFields(int page, const std::function<st
 // The nine pages as pageFields reads them, each labelled as its screen is (see pageLabel).
 std::vector<machine::DescribedPage> sheetPages(std::string_view sheetName,
                                                const std::function<std::string_view(Field)>& text);
+// The same of the record last read (see readRegionRecord), as it stands in the record buffer.
+std::vector<machine::DescribedPage> recordPages(const machine::Services& services,
+                                                std::string_view sheetName);
 // The description of a page of the sheet as it stands in the record buffer, the whole sheet with it.
 machine::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
                                            int page,

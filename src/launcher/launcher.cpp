@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 
 #include "frontends/common/frame.h"
+#include "frontends/common/place_finder.h"
 #include "frontends/registry/front_ends.h"
 #include "host/host_file.h"
 #include "host/message_line.h"
@@ -48,8 +49,11 @@ std::optional<std::vector<machine::ScriptItem>> scriptOf(const LaunchChoices& ch
     std::vector<machine::ScriptItem> items;
     if (!choices.state.empty()) {
         // A start at a state is the request a link makes, before any key.
-        items.push_back(machine::ScriptItem{
-            std::nullopt, {}, std::nullopt, machine::GoToToken{choices.state, choices.page, "--state"}});
+        items.push_back(machine::ScriptItem{std::nullopt,
+                                            {},
+                                            std::nullopt,
+                                            machine::GoToToken{choices.state, choices.page, "--state"},
+                                            std::nullopt});
     }
     const auto add = [&items](std::string_view text, const std::string& source) {
         machine::KeyScriptParse script = machine::parseKeyScript(text);
@@ -248,6 +252,11 @@ machine::MachineOptions machineOptionsOf(const LaunchChoices& choices, const Pro
         return saveScreenshot(path, display);
     };
     options.finalShot = choices.screenshot.string();
+    // A script's find:WORDS is answered as Ctrl+F would answer the words typed, over what the display offers.
+    options.find = [finder = std::make_shared<frontends::FactFinder>()](std::string_view words,
+                                                                        const machine::Display& display) {
+        return frontends::scriptedFind(words, display, *finder);
+    };
     return options;
 }
 

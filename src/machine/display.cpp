@@ -53,7 +53,8 @@ constexpr const char* keyLabels[10] = {"LIST",    "RUN",  "LOAD\"", "SAVE\"", "C
 
 Display::Display()
     : description_(std::make_shared<const ScreenDescription>()),
-      places_(std::make_shared<const std::vector<Place>>()) {
+      places_(std::make_shared<const std::vector<Place>>()),
+      sheets_(std::make_shared<const std::vector<DescribedSheet>>()) {
     clearMemory();
 }
 
@@ -354,6 +355,10 @@ void Display::forgetDescription() {
 
 void Display::offerPlaces(std::vector<Place> places) {
     places_ = std::make_shared<const std::vector<Place>>(std::move(places));
+}
+
+void Display::offerSheets(std::vector<DescribedSheet> sheets) {
+    sheets_ = std::make_shared<const std::vector<DescribedSheet>>(std::move(sheets));
 }
 
 void Display::noteBell(std::string_view meaning) {

@@ -137,6 +137,13 @@ class Display {
     // The places the program can go to at once, in its order (see GoToPlace).
     void offerPlaces(std::vector<Place> places);
     const std::vector<Place>& places() const { return *places_; }
+    // The sheets the program can open, each described whole (see DescribedSheet), offered once it has
+    // read its fact file; none before. The front ends find facts in them; a new set replaces the old.
+    void offerSheets(std::vector<DescribedSheet> sheets);
+    const std::vector<DescribedSheet>& sheets() const { return *sheets_; }
+    // The same, shared: the copies a front end keeps share one set, so one built from it once (an index of
+    // its words) is known to be still its own.
+    const std::shared_ptr<const std::vector<DescribedSheet>>& sheetsOffered() const { return sheets_; }
     const std::string& bellMeaning() const { return bellMeaning_; }
     unsigned bellMeanings() const { return bellMeanings_; }
 
@@ -169,6 +176,7 @@ class Display {
     std::shared_ptr<const ScreenDescription> description_;
     unsigned descriptions_ = 0;
     std::shared_ptr<const std::vector<Place>> places_;
+    std::shared_ptr<const std::vector<DescribedSheet>> sheets_;
     std::string bellMeaning_;
     unsigned bellMeanings_ = 0;
 };

@@ -5,6 +5,7 @@ namespace kestovar::machine {
 namespace {
 
 constexpr std::string_view shotPrefix = "shot:";
+constexpr std::string_view findPrefix = "find:";
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -12,9 +13,23 @@ bool isSpace(char c) {
 
 } // namespace
 
+std::optional<std::string> findFromToken(std::string_view token) {
+    if (!startsIgnoringCase(token, findPrefix)) {
+        return std::nullopt;
+    }
+    std::string words(token.substr(findPrefix.size()));
+    if (words.empty() || words.size() > longestFindWords) {
+        return std::nullopt;
+    }
+    for (char& c : words) {
+        c = c == '_' ? ' ' : c;
+    }
+    return words;
+}
+
 std::string scriptTokenList() {
     return keyTokenList() + " " + pointerTokenList() + " goto:STATE goto:STATE/PAGE " +
-           std::string(shotPrefix) + "PATH";
+           std::string(findPrefix) + "WORDS " + std::string(shotPrefix) + "PATH";
 }
 
 std::string keyScriptError(std::string_view badToken, std::string_view shownToken, std::size_t line,
@@ -59,13 +74,16 @@ KeyScriptParse parseKeyScript(std::string_view text) {
         i = end;
         if (startsIgnoringCase(token, shotPrefix) && token.size() > shotPrefix.size()) {
             result.items.push_back(ScriptItem{std::nullopt, std::string(token.substr(shotPrefix.size())),
-                                              std::nullopt, std::nullopt});
+                                              std::nullopt, std::nullopt, std::nullopt});
         } else if (auto key = keyFromToken(token)) {
-            result.items.push_back(ScriptItem{key, {}, std::nullopt, std::nullopt});
+            result.items.push_back(ScriptItem{key, {}, std::nullopt, std::nullopt, std::nullopt});
         } else if (auto pointer = pointerFromToken(token)) {
-            result.items.push_back(ScriptItem{std::nullopt, {}, pointer, std::nullopt});
+            result.items.push_back(ScriptItem{std::nullopt, {}, pointer, std::nullopt, std::nullopt});
         } else if (auto place = goToFromToken(token)) {
-            result.items.push_back(ScriptItem{std::nullopt, {}, std::nullopt, std::move(place)});
+            result.items.push_back(
+                ScriptItem{std::nullopt, {}, std::nullopt, std::move(place), std::nullopt});
+        } else if (auto find = findFromToken(token)) {
+            result.items.push_back(ScriptItem{std::nullopt, {}, std::nullopt, std::nullopt, std::move(find)});
         } else {
             result.badToken = std::string(token);
             result.line = line;

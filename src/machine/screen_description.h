@@ -31,6 +31,17 @@ struct DescribedPage {
     bool operator==(const DescribedPage&) const = default;
 };
 
+// A sheet the program can open, described whole, for a person to find a fact in without opening it: the
+// place it is of (its number among the places offered), the name it is known by ("Michigan") and its pages
+// as their screens describe them.
+struct DescribedSheet {
+    int place = -1;
+    std::string name;
+    std::vector<DescribedPage> pages;
+
+    bool operator==(const DescribedSheet&) const = default;
+};
+
 // A part of the picture that shows words (a sheet's state name in block letters): where it stands, in the
 // screen's pixels, and the words it shows, for a front end that draws the picture too small to read.
 struct PicturedWords {

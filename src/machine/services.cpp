@@ -83,19 +83,25 @@ void Services::loadPicture(std::string_view name) {
 void Services::feedScript() {
     // Keys and the pointer's events of the script are typed ahead up to the next screenshot, which is taken
     // when the program asks for the input after it, so that it shows what the program showed while
-    // waiting.
+    // waiting; likewise up to a find.
     if (!input_.empty()) {
         return;
     }
-    const auto isShot = [](const ScriptItem& item) { return !item.key && !item.pointer && !item.place; };
+    const auto isShot = [](const ScriptItem& item) {
+        return !item.key && !item.pointer && !item.place && !item.find;
+    };
     while (!script_.empty() && isShot(script_.front())) {
         saveShot(script_.front().shotPath);
         script_.pop_front();
     }
     while (!script_.empty() && !isShot(script_.front())) {
         const ScriptItem& item = script_.front();
-        if (item.place) {
-            if (!feedGoTo(*item.place)) {
+        // A find answers from the screen it is typed on: it waits until what was typed before it is taken.
+        if (item.find && !input_.empty()) {
+            break;
+        }
+        if (item.place || item.find) {
+            if (item.place ? !feedGoTo(*item.place) : !feedFind(*item.find)) {
                 break;
             }
         } else if (item.key ? !input_.keys().push(*item.key) : !input_.pushPointer(*item.pointer)) {
@@ -131,6 +137,23 @@ bool Services::feedGoTo(const GoToToken& token) {
         return true;
     }
     return input_.pushGoTo(GoToPlace{*place, token.page});
+}
+
+bool Services::feedFind(const std::string& words) {
+    // Answered when the program is about to be handed it, from what the program offers by then; traced
+    // only once its Enter is queued, so that a full queue that has it fed again traces it once.
+    if (!options_.find) {
+        trace("find " + host::printable(words) + ": no find in this run");
+        return true;
+    }
+    const ScriptedFind answer = options_.find(words, display_);
+    if (answer.goTo && !input_.pushGoTo(*answer.goTo)) {
+        return false;
+    }
+    for (const std::string& line : answer.traced) {
+        trace(line);
+    }
+    return true;
 }
 
 std::optional<QueuedInput> Services::takeInput() {

@@ -30,6 +30,13 @@ struct MemoryFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// What a script's find answers (see MachineOptions::find): the lines to trace (what it found, each offer),
+// and where its Enter goes, if anywhere.
+struct ScriptedFind {
+    std::vector<std::string> traced;
+    std::optional<GoToPlace> goTo;
+};
+
 // What a run of the machine is given from outside.
 struct MachineOptions {
     // The program's current directory: its bare file names are looked for here.
@@ -55,6 +62,9 @@ struct MachineOptions {
     std::function<bool(const std::string& path, const Display& display)> saveShot;
     // Where the last screen of the run is saved; nowhere when empty.
     std::string finalShot;
+    // Answers a script's find (ScriptItem::find) as the front ends' find would, from what the display
+    // offers; without it a find is traced as unanswered and passed over.
+    std::function<ScriptedFind(std::string_view words, const Display& display)> find;
 };
 
 // A key as the program takes it: the key string pollKey gives for it.
@@ -117,6 +127,8 @@ class Services {
     // A place the run's command line named and the program does not offer ends the run at once with the
     // usage error status (RunEnded), after reportUsage says why.
     void offerPlaces(std::vector<Place> places);
+    // The sheets the program can open, described whole, for the front ends to find facts in.
+    void offerSheets(std::vector<DescribedSheet> sheets) { display_.offerSheets(std::move(sheets)); }
     // Reads the picture file of that bare name in the data folder into display memory. Throws Failure
     // ("File not found", "Bad file mode") when it is missing or shorter than its header says.
     void loadPicture(std::string_view name);
@@ -179,6 +191,7 @@ class Services {
     Input waitForNext(bool keysOnly);
     void feedScript();
     bool feedGoTo(const GoToToken& token);
+    bool feedFind(const std::string& words);
     std::optional<QueuedInput> takeInput();
     PointerEvent onScreenGrid(PointerEvent event) const;
     void saveShot(const std::string& path);

@@ -46,7 +46,7 @@ void readPage(const DescribedPage& page, std::size_t sheet, int number, std::vec
     }
 }
 
-std::vector<ReadFact> readFacts(std::span<const FactSheet> sheets) {
+std::vector<ReadFact> readFacts(std::span<const DescribedSheet> sheets) {
     std::vector<ReadFact> facts;
     for (std::size_t sheet = 0; sheet < sheets.size() && sheet < mostSheets; ++sheet) {
         const std::vector<DescribedPage>& pages = sheets[sheet].pages;
@@ -59,7 +59,7 @@ std::vector<ReadFact> readFacts(std::span<const FactSheet> sheets) {
 
 // The sheet's order: a label takes the first place on its page that any sheet gives it, so that the same
 // field of every sheet comes together.
-void putInSheetOrder(std::vector<ReadFact>& facts, std::span<const FactSheet> sheets) {
+void putInSheetOrder(std::vector<ReadFact>& facts, std::span<const DescribedSheet> sheets) {
     std::map<std::pair<int, std::string>, std::size_t> labelPlaces;
     for (const ReadFact& fact : facts) {
         const auto [place, added] = labelPlaces.emplace(std::pair{fact.page, fact.label}, fact.line);
@@ -89,7 +89,7 @@ std::size_t factSetWords(std::size_t facts) {
 
 } // namespace
 
-FactIndex::FactIndex(std::span<const FactSheet> sheets) {
+FactIndex::FactIndex(std::span<const DescribedSheet> sheets) {
     std::vector<ReadFact> facts = readFacts(sheets);
     putInSheetOrder(facts, sheets);
     if (facts.size() > mostFacts) {

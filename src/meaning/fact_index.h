@@ -12,14 +12,7 @@
 namespace kestovar::meaning {
 
 using machine::DescribedPage;
-
-// One place's sheet as the program offers it to be searched: the place's number among those it offers, the
-// name its sheet is known by ("Michigan") and its pages as the screen reading describes them.
-struct FactSheet {
-    int place = -1;
-    std::string name;
-    std::vector<DescribedPage> pages;
-};
+using machine::DescribedSheet;
 
 // One fact of a sheet as a find offers it: where it stands and what the sheet says of it (code page 437).
 // A line of its own under a page's heading has the heading for its label ("Major Points of Interest"), one
@@ -44,7 +37,7 @@ enum class Nearness { exact, near };
 class FactIndex {
   public:
     FactIndex() = default;
-    explicit FactIndex(std::span<const FactSheet> sheets);
+    explicit FactIndex(std::span<const DescribedSheet> sheets);
 
     // The numbers of the facts a UTF-8 query finds, in order; none for a query without words. Near, a
     // query word of at least nearWordLength letters also finds the words it nearly begins.

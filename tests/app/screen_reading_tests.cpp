@@ -10,7 +10,9 @@
 #include "map/regions.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace kestovar {
 namespace {
@@ -84,6 +86,33 @@ TEST_F(OnTheMachine, ASheetPageReadsLabelAndFieldOnTheirRowAndIsDescribedByNameA
     EXPECT_EQ(display().description().place, texas);
     EXPECT_EQ(display().description().placeCode, "TX");
     EXPECT_EQ(display().description().page, 2);
+}
+
+// The sheets offered for a find are the ones the sheet screens describe, page for page: each state's once,
+// of the place whose Region opens it (Michigan's of the lower peninsula, which has the postal code).
+TEST_F(OnTheMachine, TheSheetsOfferedToFindFactsInAreThoseTheSheetScreensDescribe) {
+    facts::openRegionFactFile(services());
+    app::offerSheets(services());
+    const std::vector<machine::DescribedSheet>& sheets = display().sheets();
+    ASSERT_EQ(sheets.size(), 50U);
+    std::set<int> places;
+    for (const machine::DescribedSheet& sheet : sheets) {
+        EXPECT_TRUE(places.insert(sheet.place).second) << sheet.name;
+        EXPECT_FALSE(map::placeOf(sheet.place).postalCode.empty()) << sheet.name;
+        EXPECT_EQ(sheet.name, map::placeOf(sheet.place).sheetName);
+        EXPECT_EQ(sheet.pages.size(), static_cast<std::size_t>(facts::pageCount)) << sheet.name;
+    }
+    EXPECT_EQ(places.count(48), 1U) << "Michigan, of the lower peninsula";
+    const auto texasSheet = std::find_if(sheets.begin(), sheets.end(),
+                                         [](const machine::DescribedSheet& sheet) { return sheet.place == texas; });
+    ASSERT_NE(texasSheet, sheets.end());
+    machine->type("Esc");
+    services().loadPicture(map::mainInfo);
+    facts::runInfoSheet(services(), 20, {"Texas", texas, "TX"});
+    EXPECT_EQ(texasSheet->pages, display().description().document);
+    EXPECT_EQ(texasSheet->pages[1].fields.front().parts.front(),
+              testing::distinctFieldText(20, facts::indexOf(facts::Field::counties), 3))
+        << "each sheet its own record's";
 }
 
 // Where each screen of a run stands, as its description carries it for a reader that must not parse the

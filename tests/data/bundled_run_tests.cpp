@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace kestovar {
 namespace {
+
+using Names = std::vector<std::string>;
 
 constexpr std::uint32_t grey = 0xAAAAAA;
 constexpr std::uint32_t magenta = 0xAA00AA;
@@ -188,6 +192,67 @@ TEST(BundledData, AWalkToTexasAndThroughItsNinePagesIsSpoken) {
     EXPECT_EQ(said("Senators: Lloyd Bentsen (D) Phil Gramm (R)"), 1);
     EXPECT_EQ(said("PgDn/PgUp: page, Esc: back to map"), 1) << "the picture's help line, once";
 }
+
+// A script's find over the bundled facts does what the words typed into Ctrl+F and Enter do: the offers
+// traced, names before facts in the sheet's order, and the first one opened at its page; none, and
+// neither a move nor a bell.
+struct BundledFindCase {
+    const char* words;
+    Names found;        // the find's line and each offer's, as traced
+    const char* opened; // the goto it queues, as traced, and what that screen is said to be; empty: none
+    const char* said;
+};
+
+void PrintTo(const BundledFindCase& c, std::ostream* out) {
+    *out << c.words;
+}
+
+class BundledFind : public ::testing::TestWithParam<BundledFindCase> {};
+
+TEST_P(BundledFind, TracesTheOffersAndOpensTheFirstAtItsPage) {
+    if (!bundledDataBuilt()) {
+        GTEST_SKIP() << "the bundled data is not built in " << KESTOVAR_DATA_BUILD_DIR;
+    }
+    const auto run =
+        testing::runProcess(KESTOVAR_DATA_BUILD_DIR, std::string("Space find:") + GetParam().words);
+    ASSERT_EQ(run.status, 3) << run.errors;
+    EXPECT_EQ(testing::eventsOf(run.trace, {"find", "offer"}), GetParam().found);
+    const std::string opened = GetParam().opened;
+    EXPECT_EQ(testing::eventsOf(run.trace, {"goto", "bell"}), opened.empty() ? Names{} : Names{opened})
+        << "no bell either way";
+    if (opened.empty()) {
+        EXPECT_EQ(run.said.back(), "Arrows move, Enter: facts, Esc: quit") << "still the map";
+    } else {
+        EXPECT_EQ(testing::countLines(run.said, GetParam().said), 1U);
+    }
+}
+
+// The cardinal: the seven states whose bird it is (page 3), then Arizona's and Missouri's teams (page 6).
+INSTANTIATE_TEST_SUITE_P(
+    Words, BundledFind,
+    ::testing::Values(
+        BundledFindCase{
+            "cardinal",
+            {"find cardinal: 9 matches", "offer 1/9 goto IL page 3: Illinois \u2014 State Bird: Cardinal",
+             "offer 2/9 goto IN page 3: Indiana \u2014 State Bird: Cardinal",
+             "offer 3/9 goto KY page 3: Kentucky \u2014 State Bird: Cardinal",
+             "offer 4/9 goto NC page 3: North Carolina \u2014 State Bird: Cardinal",
+             "offer 5/9 goto OH page 3: Ohio \u2014 State Bird: Cardinal",
+             "offer 6/9 goto VA page 3: Virginia \u2014 State Bird: Cardinal",
+             "offer 7/9 goto WV page 3: West Virginia \u2014 State Bird: Cardinal",
+             "offer 8/9 goto AZ page 6: Arizona \u2014 Football Teams: Phoenix Cardinals",
+             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one offer, its line too long to be one
+             "offer 9/9 goto MO page 6: Missouri \u2014 Baseball Teams: St. Louis Cardinals Kansas City "
+             "Royals"},
+            "goto IL page 3",
+            "Illinois, page 3 of 9"},
+        BundledFindCase{"bulls",
+                        {"find bulls: 1 match",
+                         "offer 1/1 goto IL page 6: Illinois \u2014 Basketball Teams: Chicago Bulls"},
+                        "goto IL page 6",
+                        "Illinois, page 6 of 9"},
+        BundledFindCase{"zzzz", {"find zzzz: no state or fact matches"}, "", ""}),
+    [](const auto& testCase) { return std::string(testCase.param.words); });
 
 // A fact file of one's own is read in place of the data folder's, by the name the program always opens,
 // with the folder's pictures; the folder gets no fact file of its own.

@@ -14,8 +14,8 @@
 namespace kestovar::facts_tool {
 namespace {
 
-const std::vector<meaning::FactSheet>& bundledSheets() {
-    static const std::vector<meaning::FactSheet> sheets =
+const std::vector<machine::DescribedSheet>& bundledSheets() {
+    static const std::vector<machine::DescribedSheet> sheets =
         factSheets(packSources(std::filesystem::path(KESTOVAR_SOURCE_DIR) / "data" / "facts"));
     return sheets;
 }
@@ -129,7 +129,7 @@ struct ScannedFact {
 
 std::vector<ScannedFact> scannedFacts() {
     std::vector<ScannedFact> facts;
-    for (const meaning::FactSheet& sheet : bundledSheets()) {
+    for (const machine::DescribedSheet& sheet : bundledSheets()) {
         for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
             std::string heading;
             for (const auto& field : sheet.pages[page].fields) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The window's front-end commands in a real X server, typed and clicked through XTEST: Ctrl+F, "rhode",
-# Enter highlights Rhode Island; F1 opens the help over the screen, a cell clear of each edge, and any key
+# Enter highlights Rhode Island; Ctrl+F, "cardinal", Enter opens Illinois's sheet (its bird the cardinal) at
+# page 3; F1 opens the help over the screen, a cell clear of each edge, and any key
 # closes it, without either reaching the program; a click in Alaska's box in the sea reaches Alaska on the
 # inset, and a click in the inset's sea comes back to California. Each screen is compared with the headless
 # front end's.
@@ -24,7 +25,7 @@ export XDG_CONFIG_HOME="$work/config"
 # prompt's Enter, and the clicks are the window's at the screen pixels below.
 "$kestovar" --frontend headless --data-dir "$work/data" --no-config \
     --keys "Enter shot:$work/map.png goto:RI shot:$work/rhode.png click:20,150 shot:$work/alaska.png
-            click:150,150 shot:$work/back.png Esc" --trace "$work/headless-trace.txt" >"$work/headless.log" 2>&1 ||
+            click:150,150 shot:$work/back.png goto:IL/3 shot:$work/cardinal.png Esc Esc" --trace "$work/headless-trace.txt" >"$work/headless.log" 2>&1 ||
     fail "the headless run failed: $(cat "$work/headless.log")"
 
 "$kestovar" --frontend window --no-config --data-dir "$work/data" --trace "$work/window-trace.txt" \
@@ -81,7 +82,13 @@ screen_compare alaska "$work/alaska.png" is
 xdotool mousemove --window "$window" 451 541 click 1
 screen_compare back "$work/back.png" is
 
-xdotool key Escape
+# Find a fact: the first of the cardinal's offers is Illinois's State Bird, on its sheet's third page.
+xdotool key ctrl+f
+xdotool type --delay 50 cardinal
+xdotool key Return
+screen_compare cardinal "$work/cardinal.png" is
+
+xdotool key Escape Escape
 close_the_window "the window run"
 
 # The program saw the same events as the headless run and none of the commands' keys: no bell, no key
@@ -90,4 +97,5 @@ grep -v '^say ' "$work/headless-trace.txt" >"$work/headless-events.txt"
 diff -u "$work/headless-events.txt" "$work/window-trace.txt" >"$work/trace.diff" ||
     fail "the window run's events differ from the headless run's: $(cat "$work/trace.diff")"
 grep -q '^goto RI$' "$work/window-trace.txt" || fail "the find prompt did not go to Rhode Island"
-echo "passed: find, help and the pointer to Alaska and back in the window"
+grep -q '^goto IL page 3$' "$work/window-trace.txt" || fail "the find prompt did not open Illinois at page 3"
+echo "passed: find by name and by a fact, help and the pointer to Alaska and back in the window"

@@ -103,6 +103,40 @@ TEST(KeyScript, ScreenshotTokensIgnoreCaseButKeepThePath) {
     EXPECT_EQ(parse.items[0].shotPath, "Out/Map.PNG");
 }
 
+// A find's words as written, '_' for a space, in any case of "find:"; a find of no words, or of more than
+// the find takes, is no token.
+struct FindTokenCase {
+    const char* token;
+    std::optional<std::string> words;
+};
+
+class FindToken : public ::testing::TestWithParam<FindTokenCase> {};
+
+TEST_P(FindToken, GivesTheWordsAsTyped) {
+    EXPECT_EQ(findFromToken(GetParam().token), GetParam().words) << GetParam().token;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, FindToken,
+    ::testing::Values(FindTokenCase{"find:cardinal", "cardinal"},
+                      FindTokenCase{"FIND:Republican_governor", "Republican governor"},
+                      FindTokenCase{"find:1889", "1889"}, FindTokenCase{"find:St._Louis", "St. Louis"},
+                      FindTokenCase{"find:", std::nullopt}, FindTokenCase{"finder:cardinal", std::nullopt},
+                      FindTokenCase{"find:abcdefghijabcdefghijabcdefghijabcdefghij",
+                                    "abcdefghijabcdefghijabcdefghijabcdefghij"},
+                      FindTokenCase{"find:abcdefghijabcdefghijabcdefghijabcdefghijk", std::nullopt}),
+    [](const auto& testCase) { return ::testing::PrintToString(testCase.index); });
+
+TEST(KeyScript, AFindIsAStepOfItsOwnBetweenKeys) {
+    const KeyScriptParse parse = parseKeyScript("Enter find:new_york Esc");
+    ASSERT_TRUE(parse.error.empty()) << parse.error;
+    ASSERT_EQ(parse.items.size(), 3U);
+    EXPECT_EQ(parse.items[1].find, "new york");
+    EXPECT_FALSE(parse.items[1].key || parse.items[1].place || parse.items[1].pointer);
+    EXPECT_NE(scriptTokenList().find("find:WORDS"), std::string::npos);
+    EXPECT_NE(parseKeyScript("find:").error.find("\"find:\""), std::string::npos) << "no words: unknown";
+}
+
 TEST(KeyScript, TheErrorGivesThePlaceAndEveryValidToken) {
     const KeyScriptParse parse = parseKeyScript("Enter\n  Down Jump Up\n");
     EXPECT_THAT(parse.error, ::testing::StartsWith("unknown key token \"Jump\" at line 2, column 8; "));

@@ -85,6 +85,36 @@ TEST(Keyboard, ScriptKeysAreTypedAheadUpToEachScreenshot) {
     EXPECT_EQ(shots[2].first, "three");
 }
 
+// A find waits until what was typed before it is taken, so that it answers from the screen it is typed on;
+// its Enter goes in turn among the keys, and its lines are traced once.
+TEST(Keyboard, AScriptsFindIsAnsweredWhenTheKeysBeforeItAreTaken) {
+    MachineOptions options;
+    options.script = parseKeyScript("char:a find:x_y char:b find:none char:c").items;
+    std::vector<std::string> asked;
+    std::string trace;
+    Services* self = nullptr;
+    options.find = [&](std::string_view words, const Display&) {
+        asked.push_back(std::string(words) + " after " +
+                        std::to_string(ServicesTestAccess::keyboard(*self).size()) + " keys waiting");
+        if (words == "none") {
+            return ScriptedFind{{"find none: nothing"}, std::nullopt};
+        }
+        return ScriptedFind{{"find " + std::string(words) + ": 1 match", "offer 1/1"}, GoToPlace{3, 2}};
+    };
+    options.trace = [&trace](std::string_view line) { (trace += line) += '\n'; };
+    frontends::headless::HeadlessFrontEnd frontEnd;
+    Services services(frontEnd, std::move(options));
+    self = &services;
+    EXPECT_EQ(services.waitForInput(), Input(KeyInput{"a"}));
+    EXPECT_TRUE(asked.empty()) << "not while a is still to be taken";
+    EXPECT_EQ(services.waitForInput(), Input(GoToPlace{3, 2}));
+    EXPECT_EQ(services.waitForInput(), Input(KeyInput{"b"}));
+    EXPECT_EQ(services.waitForInput(), Input(KeyInput{"c"})) << "a find that finds nothing goes nowhere";
+    EXPECT_EQ(asked, (std::vector<std::string>{"x y after 0 keys waiting", "none after 0 keys waiting"}));
+    EXPECT_EQ(trace, "key char:a\nfind x y: 1 match\noffer 1/1\ngoto 3 page 2\nkey char:b\nfind none: "
+                     "nothing\nkey char:c\n");
+}
+
 TEST(Trace, RecordsKeysBellsLoadsAndModes) {
     TempDir dir;
     testing::writeBytes(dir / "pic", testing::solidPicture(1));

@@ -169,7 +169,7 @@ FrontEndCommands::Outcome FrontEndCommands::key(machine::KeyPress key, const mac
         outcome.taken = true;
         switch (find_->key(key)) {
         case FindPrompt::Result::go:
-            outcome.goTo = machine::GoToPlace{*find_->chosen(), 0};
+            outcome.goTo = machine::GoToPlace{find_->chosen()->place, find_->chosen()->page};
             find_.reset();
             break;
         case FindPrompt::Result::cancelled:
@@ -194,8 +194,8 @@ FrontEndCommands::Outcome FrontEndCommands::key(machine::KeyPress key, const mac
         outcome.say = helpSentences(frontEnd_);
         break;
     case FrontEndCommand::find:
-        find_.emplace(display.places());
-        outcome.say = {"Find a state: type its name, Tab to choose, Enter to go, Esc to cancel"};
+        find_.emplace(display.places(), facts_.indexOf(display));
+        outcome.say = {"Find a state or fact: type a name or words, Tab to choose, Enter to go, Esc to cancel"};
         break;
     case FrontEndCommand::repeat:
         outcome.say = announcer.lastSaid();

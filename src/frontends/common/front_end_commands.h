@@ -36,7 +36,7 @@ inline constexpr machine::KeyPress ctrlF{0x06, 0x21};
 inline constexpr std::array<FrontEndCommandRow, 7> frontEndCommands = {{
     // command                         keys            PC key                                       where                what
     {FrontEndCommand::help,       "F1",           machine::extendedKey(machine::scan::f1),     "window, terminal", "show the keys and the pointer's use; any key closes it"},
-    {FrontEndCommand::find,       "Ctrl+F",       ctrlF,                                       "window, terminal", "find a state by name: type, Tab or arrows to choose, Enter to go, Esc to cancel"},
+    {FrontEndCommand::find,       "Ctrl+F",       ctrlF,                                       "window, terminal", "find a state or fact: type, Tab or arrows to choose, Enter to go, Esc to cancel"},
     {FrontEndCommand::repeat,     "F2",           machine::extendedKey(machine::scan::f1 + 1), "window, terminal", "say the last announcement again"},
     {FrontEndCommand::whereAmI,   "F3",           machine::extendedKey(machine::scan::f1 + 2), "window, terminal", "say where you are and where each direction leads"},
     {FrontEndCommand::readSheet,  "F4",           machine::extendedKey(machine::scan::f1 + 3), "window, terminal", "read the whole open sheet, all nine pages"},
@@ -127,6 +127,7 @@ class FrontEndCommands {
     int page_ = 0;
     mutable int lastPage_ = 0; // the last page there was when the overlay was last drawn
     std::optional<FindPrompt> find_;
+    FactFinder facts_;
 };
 
 } // namespace kestovar::frontends

@@ -1,5 +1,8 @@
 #include "frontends/common/place_finder.h"
 
+#include "host/cp437_unicode.h"
+#include "host/message_text.h"
+
 #include <algorithm>
 
 namespace kestovar::frontends {
@@ -18,10 +21,18 @@ std::string loweredText(std::string_view text) {
     return out;
 }
 
-// The characters a state's name or code may hold; anything else typed is not taken.
-bool isNameCharacter(std::uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ' || c == '.' || c == '-' || c == '(' ||
-           c == ')' || c == '\'';
+// What may be typed: any character the screen shows but the control range, so that a fact's digits,
+// punctuation and accented letters can be asked for as well as a name.
+bool isTextCharacter(std::uint8_t c) {
+    return c >= 0x20 && c != 0x7F;
+}
+
+std::string utf8OfCp437(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        host::appendUtf8(out, host::unicodeOf(static_cast<std::uint8_t>(c)));
+    }
+    return out;
 }
 
 constexpr machine::KeyPress tabKey = machine::plainKey(machine::scan::tab);
@@ -63,13 +74,91 @@ std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string
     return byCode;
 }
 
-FindPrompt::FindPrompt(std::vector<machine::Place> places) : places_(std::move(places)) {
+FoundOffers findOffers(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+                       std::string_view text) {
+    FoundOffers found;
+    for (const int place : matchPlaces(places, text)) {
+        found.offers.push_back(FindOffer{place, 0, std::nullopt});
+    }
+    if (!facts) {
+        return found;
+    }
+    const auto addFacts = [&](meaning::Nearness nearness) {
+        for (const std::uint32_t number : facts->find(text, nearness)) {
+            const meaning::Fact fact = facts->fact(number);
+            found.offers.push_back(FindOffer{fact.place, fact.page, number});
+        }
+    };
+    addFacts(meaning::Nearness::exact);
+    if (found.offers.empty()) {
+        addFacts(meaning::Nearness::near);
+        found.near = !found.offers.empty();
+    }
+    return found;
+}
+
+std::string offerWords(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+                       const FindOffer& offer, OfferText encoding) {
+    const bool utf8 = encoding == OfferText::utf8;
+    const auto shown = [utf8](std::string_view cp437) {
+        return utf8 ? utf8OfCp437(cp437) : std::string(cp437);
+    };
+    if (offer.fact && facts && *offer.fact < facts->size()) {
+        const meaning::Fact fact = facts->fact(*offer.fact);
+        const std::string label = fact.label.empty() ? std::string() : shown(fact.label) + ": ";
+        return shown(fact.sheet) + (utf8 ? " \u2014 " : " - ") + label + shown(fact.value);
+    }
+    if (offer.place < 0 || static_cast<std::size_t>(offer.place) >= places.size()) {
+        return {};
+    }
+    const machine::Place& place = places[static_cast<std::size_t>(offer.place)];
+    return shown(place.name) + (place.code.empty() ? "" : " (" + shown(place.code) + ")");
+}
+
+std::string matchCount(std::size_t count, bool near) {
+    return std::to_string(count) + (near ? " near match" : " match") + (count == 1 ? "" : "es");
+}
+
+std::shared_ptr<const meaning::FactIndex> FactFinder::indexOf(const machine::Display& display) {
+    const std::shared_ptr<const std::vector<machine::DescribedSheet>>& sheets = display.sheetsOffered();
+    if (sheets != sheets_ || !index_) {
+        // The sheets are held, not only compared, so that another set cannot take their place unseen.
+        sheets_ = sheets;
+        index_ = sheets_->empty() ? nullptr : std::make_shared<const meaning::FactIndex>(*sheets_);
+    }
+    return index_;
+}
+
+machine::ScriptedFind scriptedFind(std::string_view words, const machine::Display& display,
+                                   FactFinder& facts) {
+    const std::shared_ptr<const meaning::FactIndex> index = facts.indexOf(display);
+    const FoundOffers found = findOffers(display.places(), index.get(), words);
+    const std::string asked = "find " + host::printable(words) + ": ";
+    if (found.offers.empty()) {
+        return {{asked + "no state or fact matches"}, std::nullopt};
+    }
+    machine::ScriptedFind answer{{asked + matchCount(found.offers.size(), found.near)}, std::nullopt};
+    const std::string count = "/" + std::to_string(found.offers.size()) + " ";
+    for (std::size_t i = 0; i < found.offers.size(); ++i) {
+        const FindOffer& offer = found.offers[i];
+        answer.traced.push_back(
+            "offer " + std::to_string(i + 1) + count +
+            machine::traceLineOf(machine::GoToPlace{offer.place, offer.page}, display.places()) + ": " +
+            offerWords(display.places(), index.get(), offer));
+    }
+    answer.goTo = machine::GoToPlace{found.offers.front().place, found.offers.front().page};
+    return answer;
+}
+
+FindPrompt::FindPrompt(std::vector<machine::Place> places, std::shared_ptr<const meaning::FactIndex> facts)
+    : places_(std::move(places)), facts_(std::move(facts)) {
     narrow();
 }
 
 void FindPrompt::narrow() {
-    matches_ = matchPlaces(places_, text_);
+    found_ = findOffers(places_, facts_.get(), utf8OfCp437(text_));
     choice_ = 0;
+    moved_ = false;
 }
 
 FindPrompt::Result FindPrompt::key(machine::KeyPress key) {
@@ -86,52 +175,62 @@ FindPrompt::Result FindPrompt::key(machine::KeyPress key) {
         }
         return Result::open;
     }
-    const std::size_t count = matches_.size();
+    const std::size_t count = found_.offers.size();
     if (key == tabKey || isOneOf(key, {machine::scan::down, machine::scan::right})) {
         choice_ = count == 0 ? 0 : (choice_ + 1) % count;
+        moved_ = true;
         return Result::open;
     }
     if (key == shiftTabKey || isOneOf(key, {machine::scan::up, machine::scan::left})) {
         choice_ = count == 0 ? 0 : (choice_ + count - 1) % count;
+        moved_ = true;
         return Result::open;
     }
-    if (key.character != 0 && isNameCharacter(key.character) && text_.size() < longestText) {
+    if (key.character != 0 && isTextCharacter(key.character) && text_.size() < longestText) {
         text_ += static_cast<char>(key.character);
         narrow();
     }
     return Result::open;
 }
 
-std::optional<int> FindPrompt::chosen() const {
-    if (matches_.empty()) {
+std::optional<FindOffer> FindPrompt::chosen() const {
+    if (found_.offers.empty()) {
         return std::nullopt;
     }
-    return matches_[choice_];
+    return found_.offers[choice_];
+}
+
+std::string FindPrompt::words(const FindOffer& offer, OfferText encoding) const {
+    return offerWords(places_, facts_.get(), offer, encoding);
 }
 
 std::vector<std::string> FindPrompt::rows(int columns) const {
     const auto width = static_cast<std::size_t>(std::max(columns, 1));
-    std::string typed = "Find a state: " + text_ + "_";
+    std::string typed = "Find a state or fact: " + text_ + "_";
     if (typed.size() > width) {
         typed = typed.substr(typed.size() - width);
     }
-    std::string choice;
-    if (const auto place = chosen()) {
-        const machine::Place& shown = places_[static_cast<std::size_t>(*place)];
-        choice = "\x10 " + shown.name + (shown.code.empty() ? "" : " " + shown.code) + "  " +
-                 std::to_string(choice_ + 1) + "/" + std::to_string(matches_.size());
-    } else {
-        choice = "No state matches";
+    std::string choice = "No state or fact matches";
+    if (const auto offer = chosen()) {
+        // The offer gives way to its place among the offers where the row is too short for both.
+        const std::string place = "  " + std::to_string(choice_ + 1) + "/" +
+                                  std::to_string(found_.offers.size()) + (found_.near ? " near" : "");
+        choice = "\x10 " + words(*offer, OfferText::cp437);
+        choice = choice.substr(0, width > place.size() ? width - place.size() : 0) + place;
     }
     return {typed.substr(0, width), choice.substr(0, width)};
 }
 
 std::string FindPrompt::spoken() const {
-    if (const auto place = chosen()) {
-        return places_[static_cast<std::size_t>(*place)].name + ", " + std::to_string(choice_ + 1) + " of " +
-               std::to_string(matches_.size());
+    const auto offer = chosen();
+    if (!offer) {
+        return "No state or fact matches " + utf8OfCp437(text_);
     }
-    return "No state matches " + text_;
+    if (moved_) {
+        return words(*offer, OfferText::utf8) + ", " + std::to_string(choice_ + 1) + " of " +
+               std::to_string(found_.offers.size());
+    }
+    return matchCount(found_.offers.size(), found_.near) + ": " + words(*offer, OfferText::utf8);
 }
 
 } // namespace kestovar::frontends

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "machine/display.h"
 #include "machine/keys.h"
 #include "machine/screen_description.h"
+#include "machine/services.h"
+#include "meaning/fact_index.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,35 +22,90 @@ namespace kestovar::frontends {
 // empty text. Place numbers as the program offers them.
 std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string_view text);
 
-// The one-line prompt that finds a state by name: typing narrows the places, Tab and the arrows choose
-// among them, Enter goes to the chosen one, Esc gives up. It reads the PC's keys, as front ends decode
-// them, and never hands them on.
+// One thing a find offers: a place by its name (opened on the map) or a fact of its sheet (opened at the
+// page that holds it).
+struct FindOffer {
+    int place = -1;
+    int page = 0;                      // 0: the map
+    std::optional<std::uint32_t> fact; // its number in the facts' index; none for a place by name
+
+    bool operator==(const FindOffer&) const = default;
+};
+
+// What a text finds: the places it names (see matchPlaces), then the facts whose label and value hold its
+// words (see meaning::FactIndex), in the sheet's order. Only where that finds nothing, the facts a slip
+// of typing away, so that a near match never hides an exact one. `text` is UTF-8; without facts (none
+// offered yet), places only.
+struct FoundOffers {
+    std::vector<FindOffer> offers;
+    bool near = false;
+};
+FoundOffers findOffers(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+                       std::string_view text);
+
+// An offer in words: "Illinois (IL)" for a place, "Illinois — State Bird: Cardinal" for a fact; UTF-8 for
+// a listener and the page, or code page 437 (a hyphen for the dash) for a prompt drawn on the screen.
+enum class OfferText { utf8, cp437 };
+std::string offerWords(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+                       const FindOffer& offer, OfferText encoding = OfferText::utf8);
+
+// The index of the facts a display's program offers (see machine::Display::sheets), built once for each
+// set of sheets the program offers and shared by whoever asks for it again.
+class FactFinder {
+  public:
+    std::shared_ptr<const meaning::FactIndex> indexOf(const machine::Display& display);
+
+  private:
+    std::shared_ptr<const std::vector<machine::DescribedSheet>> sheets_;
+    std::shared_ptr<const meaning::FactIndex> index_;
+};
+
+// What a script's "find:WORDS" does (see machine::MachineOptions::find): what typing the words into the
+// find and Enter does, over what the display offers, the offers traced ("find cardinal: 9 matches", then
+// "offer 1/9 goto IL page 3: Illinois — State Bird: Cardinal" for each) or that none matches ("find zzzz:
+// no state or fact matches", and nowhere to go).
+machine::ScriptedFind scriptedFind(std::string_view words, const machine::Display& display,
+                                   FactFinder& facts);
+
+// The one-line prompt that finds a state by its name or by the words of a fact of its sheet: typing
+// narrows the offers, Tab and the arrows choose among them, Enter goes to the chosen one, Esc gives up. It
+// reads the PC's keys, as front ends decode them, and never hands them on.
 class FindPrompt {
   public:
     enum class Result { open, go, cancelled };
 
-    explicit FindPrompt(std::vector<machine::Place> places);
+    explicit FindPrompt(std::vector<machine::Place> places,
+                        std::shared_ptr<const meaning::FactIndex> facts = {});
 
     Result key(machine::KeyPress key);
-    // The place Enter would go to; none while nothing matches.
-    std::optional<int> chosen() const;
+    // The offer Enter would go to; none while nothing matches.
+    std::optional<FindOffer> chosen() const;
+    // What is typed, in code page 437.
     const std::string& text() const { return text_; }
-    const std::vector<int>& matches() const { return matches_; }
+    const FoundOffers& found() const { return found_; }
     // The prompt as it is drawn, two rows of code page 437 text at most `columns` wide: what is typed, then
-    // the chosen place and its place among the matches.
+    // the chosen offer and its place among the offers.
     std::vector<std::string> rows(int columns) const;
-    // What a listener is told now: the chosen place and how many there are, or that none matches (UTF-8).
+    // What a listener is told now (UTF-8): after a change of the text, how many match and the first of
+    // them ("9 matches: Illinois — State Bird: Cardinal"); after a move, the chosen one and its place
+    // ("Missouri — Baseball Teams: St. Louis Cardinals, 9 of 9"); or that nothing matches.
     std::string spoken() const;
 
     static constexpr std::size_t longestText = 40;
 
   private:
     void narrow();
+    std::string words(const FindOffer& offer, OfferText encoding) const;
 
     std::vector<machine::Place> places_;
+    std::shared_ptr<const meaning::FactIndex> facts_;
     std::string text_;
-    std::vector<int> matches_;
+    FoundOffers found_;
     std::size_t choice_ = 0;
+    bool moved_ = false; // the last key chose another offer rather than changing the text
 };
+
+// "9 matches", "1 near match", as a listener and the page are told the count.
+std::string matchCount(std::size_t count, bool near);
 
 } // namespace kestovar::frontends

@@ -67,18 +67,19 @@ TEST(FindPrompt, TypingNarrowsTabChoosesAndEnterGoes) {
     for (const char c : std::string("New")) {
         EXPECT_EQ(prompt.key(typed(c)), FindPrompt::Result::open);
     }
-    EXPECT_EQ(prompt.spoken(), "New Hampshire, 1 of 4");
+    EXPECT_EQ(prompt.spoken(), "4 matches: New Hampshire (NH)") << "the count, then the first";
     prompt.key(machine::plainKey(machine::scan::tab));
     prompt.key(machine::extendedKey(machine::scan::down));
-    EXPECT_EQ(prompt.spoken(), "New Mexico, 3 of 4");
+    EXPECT_EQ(prompt.spoken(), "New Mexico (NM), 3 of 4");
     prompt.key(machine::extendedKey(machine::scan::up));
-    EXPECT_EQ(prompt.spoken(), "New Jersey, 2 of 4");
+    EXPECT_EQ(prompt.spoken(), "New Jersey (NJ), 2 of 4");
     prompt.key(machine::extendedKey(machine::scan::tab)); // Shift+Tab
     prompt.key(machine::extendedKey(machine::scan::tab));
-    EXPECT_EQ(prompt.spoken(), "New York, 4 of 4") << "choosing goes round";
-    EXPECT_EQ(prompt.rows(40), (std::vector<std::string>{"Find a state: New_", "\x10 New York NY  4/4"}));
+    EXPECT_EQ(prompt.spoken(), "New York (NY), 4 of 4") << "choosing goes round";
+    EXPECT_EQ(prompt.rows(40),
+              (std::vector<std::string>{"Find a state or fact: New_", "\x10 New York (NY)  4/4"}));
     EXPECT_EQ(prompt.key(machine::plainKey(machine::scan::enter)), FindPrompt::Result::go);
-    EXPECT_EQ(prompt.chosen(), 39);
+    EXPECT_EQ(prompt.chosen(), (FindOffer{39, 0, std::nullopt})) << "New York, on the map";
 }
 
 TEST(FindPrompt, BackspaceWidensNoMatchStaysOpenOnEnterAndEscCancels) {
@@ -86,13 +87,106 @@ TEST(FindPrompt, BackspaceWidensNoMatchStaysOpenOnEnterAndEscCancels) {
     for (const char c : std::string("Texq")) {
         prompt.key(typed(c));
     }
-    EXPECT_EQ(prompt.spoken(), "No state matches Texq");
+    EXPECT_EQ(prompt.spoken(), "No state or fact matches Texq");
+    EXPECT_EQ(prompt.rows(40).back(), "No state or fact matches");
     EXPECT_EQ(prompt.key(machine::plainKey(machine::scan::enter)), FindPrompt::Result::open);
     prompt.key(machine::plainKey(machine::scan::backspace));
-    EXPECT_EQ(prompt.chosen(), 6) << "Texas";
-    prompt.key(typed('7'));
-    EXPECT_EQ(prompt.text(), "Tex") << "a digit is in no state's name";
+    EXPECT_EQ(prompt.chosen()->place, 6) << "Texas";
+    prompt.key(machine::plainKey(machine::scan::backspace));
+    prompt.key(typed('\x01'));
+    EXPECT_EQ(prompt.text(), "Te") << "a control character is not typed";
     EXPECT_EQ(prompt.key(machine::plainKey(machine::scan::esc)), FindPrompt::Result::cancelled);
+}
+
+// The facts of three sheets, as the program offers them: each page as its screen describes it, page 3 with
+// the state's bird, page 6 with its teams, page 9 with a line of its own under a heading.
+std::vector<machine::DescribedSheet> threeSheets() {
+    const auto sheet = [](int place, const char* name, const char* bird, const char* team,
+                          const char* pointOfInterest) {
+        machine::DescribedSheet described{place, name, std::vector<machine::DescribedPage>(9)};
+        described.pages[2].fields = {{"State Bird", {bird}}, {"State Tree", {"White Oak"}}};
+        described.pages[5].fields = {{"Baseball Teams", {team}}};
+        described.pages[8].fields = {{"Major Points of Interest", {}}, {"", {pointOfInterest}}};
+        return described;
+    };
+    return {sheet(24, "Illinois", "Cardinal", "Chicago Cubs", "Art Institute of Chicago"),
+            sheet(19, "Missouri", "Bluebird", "St. Louis Cardinals", "Gateway Arch"),
+            sheet(39, "New York", "Bluebird", "New York Yankees", "Statue of Liberty")};
+}
+
+std::shared_ptr<const meaning::FactIndex> threeSheetsIndex() {
+    return std::make_shared<const meaning::FactIndex>(threeSheets());
+}
+
+struct OfferCase {
+    const char* typed;
+    Names offered; // offerWords of each, in order
+    bool near = false;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* out) {
+    *out << '"' << c.typed << '"';
+}
+
+class FindOffers : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(FindOffers, NamesFirstThenFactsInTheSheetsOrderAndNearOnlyWhereNothingIsExact) {
+    const std::vector<machine::Place> places = map::placeList();
+    const auto index = threeSheetsIndex();
+    const FoundOffers found = findOffers(places, index.get(), GetParam().typed);
+    Names words;
+    for (const FindOffer& offer : found.offers) {
+        words.push_back(offerWords(places, index.get(), offer));
+    }
+    EXPECT_EQ(words, GetParam().offered);
+    EXPECT_EQ(found.near, GetParam().near);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, FindOffers,
+    ::testing::Values(
+        OfferCase{
+            "cardinal",
+            {"Illinois \u2014 State Bird: Cardinal", "Missouri \u2014 Baseball Teams: St. Louis Cardinals"}},
+        // The names before the facts, the same field of every sheet together, by the sheets' names.
+        OfferCase{"new york", {"New York (NY)", "New York \u2014 Baseball Teams: New York Yankees"}},
+        OfferCase{"bluebird",
+                  {"Missouri \u2014 State Bird: Bluebird", "New York \u2014 State Bird: Bluebird"}},
+        // Every word in the label and the value together; a line of its own by its heading's words.
+        OfferCase{"bird blue",
+                  {"Missouri \u2014 State Bird: Bluebird", "New York \u2014 State Bird: Bluebird"}},
+        OfferCase{"interest arch", {"Missouri \u2014 Major Points of Interest: Gateway Arch"}},
+        OfferCase{"CHICAGO cub", {"Illinois \u2014 Baseball Teams: Chicago Cubs"}},
+        // A slip of typing, found only because nothing is found as typed.
+        OfferCase{
+            "cardnal",
+            {"Illinois \u2014 State Bird: Cardinal", "Missouri \u2014 Baseball Teams: St. Louis Cardinals"},
+            true},
+        OfferCase{"zzzz", {}}),
+    [](const auto& testCase) { return testing::PrintToString(testCase.index); });
+
+TEST(FindPrompt, AFactIsOfferedWithItsStateAndOpensAtItsPage) {
+    FindPrompt prompt(map::placeList(), threeSheetsIndex());
+    for (const char c : std::string("cardinal")) {
+        prompt.key(typed(c));
+    }
+    EXPECT_EQ(prompt.spoken(), "2 matches: Illinois \u2014 State Bird: Cardinal");
+    EXPECT_EQ(prompt.chosen(), (FindOffer{24, 3, prompt.found().offers.front().fact}));
+    prompt.key(machine::plainKey(machine::scan::tab));
+    EXPECT_EQ(prompt.spoken(), "Missouri \u2014 Baseball Teams: St. Louis Cardinals, 2 of 2");
+    // On the screen, the dash as code page 437 has it, and the offer cut short so that its count shows.
+    EXPECT_EQ(prompt.rows(40), (std::vector<std::string>{"Find a state or fact: cardinal_",
+                                                         "\x10 Missouri - Baseball Teams: St. Lo  2/2"}));
+    EXPECT_EQ(prompt.key(machine::plainKey(machine::scan::enter)), FindPrompt::Result::go);
+    EXPECT_EQ(prompt.chosen()->place, 19);
+    EXPECT_EQ(prompt.chosen()->page, 6);
+
+    FindPrompt slip(map::placeList(), threeSheetsIndex());
+    for (const char c : std::string("Gatewya")) {
+        slip.key(typed(c));
+    }
+    EXPECT_EQ(slip.spoken(), "1 near match: Missouri \u2014 Major Points of Interest: Gateway Arch");
+    EXPECT_EQ(slip.rows(80).back(), "\x10 Missouri - Major Points of Interest: Gateway Arch  1/1 near");
 }
 
 TEST(FrontEndCommandTable, TakesOnlyKeysTheProgramHasNoUseFor) {
@@ -210,6 +304,26 @@ TEST_F(Commands, FindByNameGoesThereAndNoKeyOfItReachesThePc) {
     EXPECT_FALSE(commands.overlay(40));
     EXPECT_FALSE(press(machine::plainKey(machine::scan::enter)).taken)
         << "closed, Enter is the program's again";
+}
+
+TEST_F(Commands, FindByAFactOpensItsSheetAtItsPageAmongTheSheetsOfferedNow) {
+    const auto findAndGo = [this](const std::string& text) {
+        press(ctrlF);
+        for (const char c : text) {
+            press(typed(c));
+        }
+        return press(machine::plainKey(machine::scan::enter)).goTo;
+    };
+    EXPECT_EQ(findAndGo("arch"), std::nullopt) << "no sheet offered yet: nothing but the names";
+    press(machine::plainKey(machine::scan::esc));
+    display.offerSheets(threeSheets());
+    EXPECT_EQ(findAndGo("arch"), (machine::GoToPlace{19, 9})) << "Missouri's Gateway Arch, on page 9";
+    // Another fact file's sheets: the find is theirs, not the first set's.
+    std::vector<machine::DescribedSheet> others = threeSheets();
+    others[0].pages[8].fields.back().parts = {"Arches of the Loop"};
+    others[1].pages[8].fields.back().parts = {"Union Station"};
+    display.offerSheets(others);
+    EXPECT_EQ(findAndGo("arch"), (machine::GoToPlace{24, 9})) << "Illinois's, in the sheets offered now";
 }
 
 TEST_F(Commands, HelpOpensAndAnyKeyClosesIt) {
