@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
-#include <map>
-#include <tuple>
 
 namespace kestovar::meaning {
 
@@ -57,27 +55,56 @@ std::vector<ReadFact> readFacts(std::span<const DescribedSheet> sheets) {
     return facts;
 }
 
-// The sheet's order: a label takes the first place on its page that any sheet gives it, so that the same
-// field of every sheet comes together.
+// The numbers of the keys in the order of the keys, equal keys in the order given: the one sort that puts
+// both the facts and their words in order.
+std::vector<std::uint32_t> orderOfKeys(const std::vector<std::string>& keys) {
+    std::vector<std::uint32_t> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<std::uint32_t>(i);
+    }
+    std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
+    });
+    return order;
+}
+
+// A small number as one byte of a key, in order.
+char keyByte(std::size_t number) {
+    return static_cast<char>(std::min<std::size_t>(number, 255));
+}
+
+// The sheet's order: by page, then by the place on the page of the field's label, the first place on its
+// page that any sheet gives it, so that the same field of every sheet comes together; then by the sheet's
+// name and the line.
 void putInSheetOrder(std::vector<ReadFact>& facts, std::span<const DescribedSheet> sheets) {
-    std::map<std::pair<int, std::string>, std::size_t> labelPlaces;
+    struct LabelPlace {
+        int page;
+        std::string_view label;
+        std::size_t line;
+    };
+    std::vector<LabelPlace> labelPlaces;
+    const auto placeOf = [&labelPlaces](const ReadFact& fact) -> std::size_t& {
+        for (LabelPlace& place : labelPlaces) {
+            if (place.page == fact.page && place.label == fact.label) {
+                return place.line;
+            }
+        }
+        labelPlaces.push_back({fact.page, fact.label, fact.line});
+        return labelPlaces.back().line;
+    };
     for (const ReadFact& fact : facts) {
-        const auto [place, added] = labelPlaces.emplace(std::pair{fact.page, fact.label}, fact.line);
-        place->second = std::min(place->second, fact.line);
+        std::size_t& line = placeOf(fact);
+        line = std::min(line, fact.line);
     }
-    // Each fact's place in that order, worked out before the facts move.
-    std::vector<std::pair<std::tuple<int, std::size_t, std::string_view, std::size_t>, std::size_t>> order;
-    order.reserve(facts.size());
-    for (std::size_t i = 0; i < facts.size(); ++i) {
-        const ReadFact& fact = facts[i];
-        order.push_back({{fact.page, labelPlaces.at({fact.page, fact.label}),
-                          std::string_view(sheets[fact.sheet].name), fact.line},
-                         i});
+    std::vector<std::string> keys;
+    keys.reserve(facts.size());
+    for (const ReadFact& fact : facts) {
+        keys.push_back(std::string{keyByte(static_cast<std::size_t>(fact.page)), keyByte(placeOf(fact))} +
+                       sheets[fact.sheet].name + '\0' + keyByte(fact.line));
     }
-    std::sort(order.begin(), order.end());
     std::vector<ReadFact> sorted;
     sorted.reserve(facts.size());
-    for (const auto& [key, i] : order) {
+    for (const std::uint32_t i : orderOfKeys(keys)) {
         sorted.push_back(std::move(facts[i]));
     }
     facts = std::move(sorted);
@@ -99,33 +126,34 @@ FactIndex::FactIndex(std::span<const DescribedSheet> sheets) {
         sheetNames_.push_back(sheets[sheet].name);
         sheetPlaces_.push_back(sheets[sheet].place);
     }
-    std::map<std::string, std::uint16_t, std::less<>> labelNumbers;
-    std::vector<std::pair<std::string, std::uint32_t>> wordsOfFacts;
+    Words words;
     for (const ReadFact& fact : facts) {
-        auto label = labelNumbers.find(fact.label);
-        if (label == labelNumbers.end()) {
-            if (labels_.size() == mostLabels) {
-                break;
-            }
-            label = labelNumbers.emplace(fact.label, static_cast<std::uint16_t>(labels_.size())).first;
+        const auto label = std::find(labels_.begin(), labels_.end(), fact.label);
+        if (label == labels_.end() && labels_.size() == mostLabels) {
+            break;
+        }
+        const auto labelNumber = static_cast<std::uint16_t>(label - labels_.begin());
+        if (label == labels_.end()) {
             labels_.push_back(fact.label);
         }
         const auto number = static_cast<std::uint32_t>(facts_.size());
-        facts_.push_back({static_cast<std::uint32_t>(values_.size()), label->second,
+        facts_.push_back({static_cast<std::uint32_t>(values_.size()), labelNumber,
                           static_cast<std::uint8_t>(fact.page), static_cast<std::uint8_t>(fact.sheet)});
         values_ += fact.value;
         for (std::string& word : searchWordsOfCp437(fact.label + ' ' + fact.value)) {
-            wordsOfFacts.emplace_back(std::move(word), number);
+            words.texts.push_back(std::move(word));
+            words.facts.push_back(number);
         }
     }
-    addWords(std::move(wordsOfFacts));
+    addWords(words);
     values_.shrink_to_fit();
     facts_.shrink_to_fit();
 }
 
-void FactIndex::addWords(std::vector<std::pair<std::string, std::uint32_t>> wordsOfFacts) {
-    std::sort(wordsOfFacts.begin(), wordsOfFacts.end());
-    for (const auto& [text, number] : wordsOfFacts) {
+void FactIndex::addWords(const Words& words) {
+    for (const std::uint32_t at : orderOfKeys(words.texts)) {
+        const std::string& text = words.texts[at];
+        const std::uint32_t number = words.facts[at];
         const bool newWord = wordStarts_.empty() || word(wordStarts_.size() - 1) != text;
         if (newWord) {
             wordStarts_.push_back(static_cast<std::uint32_t>(words_.size()));

@@ -58,7 +58,12 @@ class FactIndex {
     };
     using FactSet = std::vector<std::uint64_t>; // a bit for each fact
 
-    void addWords(std::vector<std::pair<std::string, std::uint32_t>> wordsOfFacts);
+    // Each word of each fact, as it is read: the word and the number of its fact.
+    struct Words {
+        std::vector<std::string> texts;
+        std::vector<std::uint32_t> facts;
+    };
+    void addWords(const Words& words);
     FactSet factsWithWord(std::string_view wanted, Nearness nearness) const;
     void addFactsOfWord(std::size_t word, FactSet& found) const;
     std::string_view word(std::size_t number) const;

@@ -103,8 +103,9 @@ TEST_F(OnTheMachine, TheSheetsOfferedToFindFactsInAreThoseTheSheetScreensDescrib
         EXPECT_EQ(sheet.pages.size(), static_cast<std::size_t>(facts::pageCount)) << sheet.name;
     }
     EXPECT_EQ(places.count(48), 1U) << "Michigan, of the lower peninsula";
-    const auto texasSheet = std::find_if(sheets.begin(), sheets.end(),
-                                         [](const machine::DescribedSheet& sheet) { return sheet.place == texas; });
+    const auto texasSheet =
+        std::find_if(sheets.begin(), sheets.end(),
+                     [](const machine::DescribedSheet& sheet) { return sheet.place == texas; });
     ASSERT_NE(texasSheet, sheets.end());
     machine->type("Esc");
     services().loadPicture(map::mainInfo);

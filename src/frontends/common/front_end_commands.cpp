@@ -195,7 +195,8 @@ FrontEndCommands::Outcome FrontEndCommands::key(machine::KeyPress key, const mac
         break;
     case FrontEndCommand::find:
         find_.emplace(display.places(), facts_.indexOf(display));
-        outcome.say = {"Find a state or fact: type a name or words, Tab to choose, Enter to go, Esc to cancel"};
+        outcome.say = {
+            "Find a state or fact: type a name or words, Tab to choose, Enter to go, Esc to cancel"};
         break;
     case FrontEndCommand::repeat:
         outcome.say = announcer.lastSaid();

@@ -100,8 +100,15 @@ FoundOffers findOffers(std::span<const machine::Place> places, const meaning::Fa
 std::string offerWords(std::span<const machine::Place> places, const meaning::FactIndex* facts,
                        const FindOffer& offer, OfferText encoding) {
     const bool utf8 = encoding == OfferText::utf8;
+    // The runs of spaces that line a sheet's columns up ("Univ. of Rhode Island     16,000") as one space.
     const auto shown = [utf8](std::string_view cp437) {
-        return utf8 ? utf8OfCp437(cp437) : std::string(cp437);
+        std::string text;
+        for (const char c : cp437) {
+            if (c != ' ' || text.empty() || text.back() != ' ') {
+                text += c;
+            }
+        }
+        return utf8 ? utf8OfCp437(text) : text;
     };
     if (offer.fact && facts && *offer.fact < facts->size()) {
         const meaning::Fact fact = facts->fact(*offer.fact);

@@ -43,8 +43,9 @@ struct FoundOffers {
 FoundOffers findOffers(std::span<const machine::Place> places, const meaning::FactIndex* facts,
                        std::string_view text);
 
-// An offer in words: "Illinois (IL)" for a place, "Illinois — State Bird: Cardinal" for a fact; UTF-8 for
-// a listener and the page, or code page 437 (a hyphen for the dash) for a prompt drawn on the screen.
+// An offer in words: "Illinois (IL)" for a place, "Illinois — State Bird: Cardinal" for a fact, a run of
+// spaces as one; UTF-8 for a listener and the page, or code page 437 (a hyphen for the dash) for a prompt
+// drawn on the screen.
 enum class OfferText { utf8, cp437 };
 std::string offerWords(std::span<const machine::Place> places, const meaning::FactIndex* facts,
                        const FindOffer& offer, OfferText encoding = OfferText::utf8);

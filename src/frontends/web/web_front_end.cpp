@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 
 // The page's side of these calls is the object the page hands the program as Module.page
 // (page/program_bridge.js); nothing here or there is a global of the page's.
@@ -79,16 +81,17 @@ EM_JS(void, kestovar_page_start, (int keyInput, int pointerInput, int goToInput,
         findPlace: function(text) {
             return withText(text, function(at) { return _kestovar_find_place(at); });
         },
-        // The places the text picks out, best first, by their numbers.
-        matchPlaces: function(text) {
-            var capacity = 64;
-            var out = _malloc(capacity * 4);
-            try {
-                var count = withText(text, function(at) { return _kestovar_match_places(at, out, capacity); });
-                return Array.from(HEAP32.subarray(out >> 2, (out >> 2) + count));
-            } finally {
-                _free(out);
-            }
+        // What the text finds, as the window's find prompt offers it: { count, said (the count in words),
+        // offers: [{ place, page (0: the map), text }] }, the offers no more than the list shows.
+        findOffers: function(text) {
+            var lines = UTF8ToString(withText(text, function(at) { return _kestovar_find_offers(at, 50); }))
+                .split("\n");
+            var head = lines[0].split("\t");
+            var offers = lines.slice(1, -1).map(function(line) {
+                var parts = line.split("\t");
+                return { place: Number(parts[0]), page: Number(parts[1]), text: parts[2] };
+            });
+            return { count: Number(head[0]), said: head[1], offers: offers };
         },
     });
 });
@@ -204,6 +207,12 @@ std::vector<kestovar::machine::Place>& pagePlaces() {
     return places;
 }
 
+// The index of the facts of the sheets the program offered, once it has offered them (likewise).
+std::shared_ptr<const kestovar::meaning::FactIndex>& pageFacts() {
+    static std::shared_ptr<const kestovar::meaning::FactIndex> facts;
+    return facts;
+}
+
 bool isProgramKey(kestovar::machine::KeyPress key) {
     const kestovar::machine::KeyString pressed(key);
     const auto& programKeys = webProgramKeys();
@@ -254,17 +263,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kestovar_find_place(const char* text) {
     return kestovar::machine::findPlace(pagePlaces(), pageText(text)).value_or(-1);
 }
 
-// The places that the text typed into "Go to state" picks out, as the window's and the terminal's find
-// prompt offers them: up to capacity place numbers written to out, their count returned.
-extern "C" EMSCRIPTEN_KEEPALIVE int kestovar_match_places(const char* text, int* out, int capacity) {
-    int count = 0;
-    for (const int place : kestovar::frontends::matchPlaces(pagePlaces(), pageText(text))) {
-        if (count == capacity) {
-            break;
-        }
-        out[count++] = place;
+// What the text typed into "Go to state" finds, as the window's and the terminal's find prompt offers it:
+// lines of UTF-8, the first with how many there are and that count in words ("9 matches"), then the first
+// `capacity` offers, each its place's number, its page (0: the map) and its words, tab-separated. No
+// offer's words hold a tab or a line's end: they are code page 437 text shown as its glyphs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kestovar_find_offers(const char* text, int capacity) {
+    using namespace kestovar::frontends;
+    static std::string lines;
+    const FoundOffers found = findOffers(pagePlaces(), pageFacts().get(), pageText(text));
+    lines = std::to_string(found.offers.size()) + '\t' + matchCount(found.offers.size(), found.near) + '\n';
+    const std::size_t shown = std::min(found.offers.size(), static_cast<std::size_t>(std::max(capacity, 0)));
+    for (std::size_t i = 0; i < shown; ++i) {
+        const FindOffer& offer = found.offers[i];
+        lines += std::to_string(offer.place) + '\t' + std::to_string(offer.page) + '\t' +
+                 offerWords(pagePlaces(), pageFacts().get(), offer) + '\n';
     }
-    return count;
+    return lines.c_str();
 }
 
 namespace kestovar::frontends::web {
@@ -341,6 +355,7 @@ void WebFrontEnd::describe(const machine::Display& display) {
                                       fieldSentence({place.name, {}}).c_str());
         }
     }
+    pageFacts() = facts_.indexOf(display);
     const std::string spoken = spokenText(announcer_.announce(display));
     const std::string reason = spokenText({announcer_.reason()});
     const machine::ScreenDescription& description = display.description();

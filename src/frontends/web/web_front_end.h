@@ -2,6 +2,7 @@
 
 #include "frontends/common/announcer.h"
 #include "frontends/common/frame.h"
+#include "frontends/common/place_finder.h"
 #include "machine/front_end.h"
 #include "machine/keys.h"
 #include "machine/screen_description.h"
@@ -47,6 +48,7 @@ class WebFrontEnd final : public machine::FrontEnd {
     Frame frame_;
     Announcer announcer_;
     std::vector<machine::Place> places_; // those the program offered, handed to the page once
+    FactFinder facts_;                   // the index of the sheets it offered, built once
     // The frame as the page reads it (updateRgba), kept in place from one present to the next.
     std::vector<std::uint32_t> rgba_;
 };

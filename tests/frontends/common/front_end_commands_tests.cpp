@@ -109,9 +109,13 @@ std::vector<machine::DescribedSheet> threeSheets() {
         described.pages[8].fields = {{"Major Points of Interest", {}}, {"", {pointOfInterest}}};
         return described;
     };
-    return {sheet(24, "Illinois", "Cardinal", "Chicago Cubs", "Art Institute of Chicago"),
-            sheet(19, "Missouri", "Bluebird", "St. Louis Cardinals", "Gateway Arch"),
-            sheet(39, "New York", "Bluebird", "New York Yankees", "Statue of Liberty")};
+    std::vector<machine::DescribedSheet> sheets = {
+        sheet(24, "Illinois", "Cardinal", "Chicago Cubs", "Art Institute of Chicago"),
+        sheet(19, "Missouri", "Bluebird", "St. Louis Cardinals", "Gateway Arch"),
+        sheet(39, "New York", "Bluebird", "New York Yankees", "Statue of Liberty")};
+    // A line whose spaces line its figure up with the others'.
+    sheets[0].pages[6].fields = {{"Major Universities", {}}, {"", {"Univ. of Chicago      10,000"}}};
+    return sheets;
 }
 
 std::shared_ptr<const meaning::FactIndex> threeSheetsIndex() {
@@ -157,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Missouri \u2014 State Bird: Bluebird", "New York \u2014 State Bird: Bluebird"}},
         OfferCase{"interest arch", {"Missouri \u2014 Major Points of Interest: Gateway Arch"}},
         OfferCase{"CHICAGO cub", {"Illinois \u2014 Baseball Teams: Chicago Cubs"}},
+        OfferCase{"univ 10", {"Illinois \u2014 Major Universities: Univ. of Chicago 10,000"}},
         // A slip of typing, found only because nothing is found as typed.
         OfferCase{
             "cardnal",

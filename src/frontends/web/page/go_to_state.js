@@ -1,8 +1,10 @@
-// "Go to state": a text field that offers the places that what is typed picks out (the ARIA combobox
-// pattern with a list popup), in the program's own choice and order (matchPlaces, as the window's find
-// prompt offers them: a postal code that is the text, then names that begin with it, then names that have
-// it, each group alphabetically); with nothing typed, every place in alphabetical order. The keys are the
-// pattern's: Down opens the list and moves into it, Alt+Down only opens it, Alt+Up and Escape close it.
+// "Go to state": a text field that offers what the words typed find (the ARIA combobox pattern with a list
+// popup), in the program's own choice and order, as the window's find prompt offers them: the places whose
+// name or postal code the text picks out (a postal code that is the text, then names that begin with it,
+// then names that have it, each group alphabetically), then the facts of every sheet whose label and value
+// hold its words ("Illinois — State Bird: Cardinal"); with nothing typed, every place in alphabetical order.
+// A place opens on the map, a fact at its sheet's page. The keys are the pattern's: Down opens the list and
+// moves into it, Alt+Down only opens it, Alt+Up and Escape close it.
 
 import { made } from "./dom.js";
 
@@ -11,20 +13,33 @@ export function alphabetical(places) {
   return [...places].sort((a, b) => a.name.localeCompare(b.name, "en"));
 }
 
-// parts: { input, list, status (the field's own live words), places, matchPlaces (the program's: a text
-// to place numbers, best first), findPlace, longestQuery (the program's longest question), choose(place) }.
-export function createGoToState({ input, list, status, places, matchPlaces, findPlace, longestQuery, choose }) {
-  let matches = [];
+// A place as the list offers it by name: the map, highlighted there.
+function placeOffer(places, place) {
+  const { code, name } = places[place];
+  return { place, page: 0, text: name + (code ? ` (${code})` : "") };
+}
+
+// parts: { input, list, status (the field's own live words), places, findOffers (the program's: a text to
+// { count, said (the count in words), offers: [{ place, page, text }] }, best first, the offers perhaps
+// fewer than the count),
+// findPlace, longestQuery (the program's longest question), choose(place, page) }.
+export function createGoToState({ input, list, status, places, findOffers, findPlace, longestQuery, choose }) {
+  // What the list offers now: { count, said, offers }.
+  let found = { count: 0, said: "", offers: [] };
   let active = -1;
 
-  function matchesFor(text) {
+  function offersFor(text) {
     const query = text.trim().slice(0, longestQuery());
-    return query ? matchPlaces(query).map((index) => places[index]) : [];
+    return query ? findOffers(query) : { count: 0, said: "", offers: [] };
   }
 
-  // What the list offers: the matches, or every place while nothing is typed.
+  // What the list offers: what the text finds, or every place while nothing is typed.
   function offered(text) {
-    return text.trim() ? matchesFor(text) : alphabetical(places);
+    if (text.trim()) {
+      return offersFor(text);
+    }
+    const all = alphabetical(places).map((place) => placeOffer(places, places.indexOf(place)));
+    return { count: all.length, said: "", offers: all };
   }
 
   // The field's own live words, as a new text each time, so that the same words again are said again.
@@ -55,31 +70,36 @@ export function createGoToState({ input, list, status, places, matchPlaces, find
     }
   }
 
-  function picked(place) {
+  function picked(offer) {
     input.value = "";
     say("");
     showList(false);
-    choose(places.indexOf(place));
+    choose(offer.place, offer.page);
   }
 
-  function matchedWords(count) {
+  // The program's count ("9 matches."); where the list holds fewer than were found, how many it holds.
+  function matchedWords() {
+    const { count, said, offers } = found;
     if (input.value.trim() === "") {
       return `All ${count} states.`;
     }
-    return count === 0 ? "No state matches." : count === 1 ? "1 state matches." : `${count} states match.`;
+    if (count === 0) {
+      return "No state or fact matches.";
+    }
+    return offers.length < count ? `${said}. The first ${offers.length} are listed.` : `${said}.`;
   }
 
   function fillList() {
-    matches = offered(input.value);
+    found = offered(input.value);
     list.replaceChildren(
-      ...matches.map((place, i) => {
-        const option = made("li", place.name + (place.code ? ` (${place.code})` : ""));
+      ...found.offers.map((offer, i) => {
+        const option = made("li", offer.text);
         option.id = `goto-option-${i}`;
         option.setAttribute("role", "option");
         option.setAttribute("aria-selected", "false");
         // The field keeps the focus until the choice is made.
         option.addEventListener("mousedown", (event) => event.preventDefault());
-        option.addEventListener("click", () => picked(place));
+        option.addEventListener("click", () => picked(offer));
         return option;
       }),
     );
@@ -89,15 +109,15 @@ export function createGoToState({ input, list, status, places, matchPlaces, find
   function typed() {
     fillList();
     const something = input.value.trim() !== "";
-    say(something ? matchedWords(matches.length) : "");
-    showList(matches.length > 0 && something);
+    say(something ? matchedWords() : "");
+    showList(found.offers.length > 0 && something);
   }
 
   function openList() {
     fillList();
-    say(matchedWords(matches.length));
-    showList(matches.length > 0);
-    return matches.length > 0;
+    say(matchedWords());
+    showList(found.offers.length > 0);
+    return found.offers.length > 0;
   }
 
   function onKey(event) {
@@ -115,19 +135,19 @@ export function createGoToState({ input, list, status, places, matchPlaces, find
         return;
       }
       const step = event.key === "ArrowDown" ? 1 : -1;
-      const count = matches.length;
+      const count = found.offers.length;
       setActive(active < 0 ? (step > 0 ? 0 : count - 1) : (active + step + count) % count);
     } else if (event.key === "Enter") {
       event.preventDefault();
       const text = input.value.trim();
       const exact = text ? findPlace(text) : -1;
       // With nothing typed and nothing chosen from the list, Enter goes nowhere.
-      const first = text ? (matches[0] ?? (exact >= 0 ? places[exact] : null)) : null;
-      const place = active >= 0 ? matches[active] : first;
-      if (place) {
-        picked(place);
+      const first = text ? (found.offers[0] ?? (exact >= 0 ? placeOffer(places, exact) : null)) : null;
+      const offer = active >= 0 ? found.offers[active] : first;
+      if (offer) {
+        picked(offer);
       } else if (text) {
-        say("No state matches.");
+        say("No state or fact matches.");
       }
     } else if (event.key === "Escape") {
       event.preventDefault();
@@ -143,5 +163,5 @@ export function createGoToState({ input, list, status, places, matchPlaces, find
   input.addEventListener("input", typed);
   input.addEventListener("keydown", onKey);
   input.addEventListener("blur", () => showList(false));
-  return { matchesFor };
+  return { offersFor };
 }

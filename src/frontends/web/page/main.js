@@ -92,11 +92,11 @@ export function startPage({ createProgram, dataNames, embedded }) {
     list: element("goto-list"),
     status: element("goto-status"),
     places,
-    matchPlaces: (text) => program.matchPlaces(text),
+    findOffers: (text) => program.findOffers(text),
     findPlace: (text) => program.findPlace(text),
     longestQuery: () => program.longestQuery,
-    choose(place) {
-      goTo(place, 0);
+    choose(place, page) {
+      goTo(place, page);
       // The map is the program's again: its keys go on from the place chosen.
       focusApplication();
     },
@@ -172,7 +172,7 @@ export function startPage({ createProgram, dataNames, embedded }) {
     look: () => screen.look(),
     audioState: () => bell.state(),
     pcKeyFor: (press, layoutMap) => pcKeyFor(program.mapKey, press, layoutMap),
-    matchesFor: (text) => goToState.matchesFor(text),
+    offersFor: (text) => goToState.offersFor(text),
     fitBox,
     prescaleOf,
     deviceBox: () => screen.deviceBox(),
