@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 // A script either parses whole or names its bad token; every key it yields names itself the same way back,
-// and every pointer event lies on the widest screen.
+// every pointer event lies on the widest screen, and every find's words are words the find takes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto parse =
         kestovar::machine::parseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -18,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& item : parse.items) {
         if (item.key &&
             kestovar::machine::keyFromToken(kestovar::machine::tokenForKey(*item.key)) != item.key) {
+            std::abort();
+        }
+        // A find's words are as many as the find takes, none of them a space or its stand-in.
+        const auto& find = item.find;
+        if (find && (find->empty() || find->size() > kestovar::machine::longestFindWords ||
+                     find->find_first_of("_\t\n\r\f\v") != std::string::npos)) {
             std::abort();
         }
         const auto& pointer = item.pointer;
