@@ -1,5 +1,6 @@
-# Unit tests of the desktop window front end's parts; none of them opens a window on a display (the
-# software presenter's draws into a window of SDL's dummy video driver, in plain memory).
+# Unit tests of the desktop window front end's parts, its test program kestovar_window_tests; none of them
+# opens a window on a display (the software presenter's draws into a window of SDL's dummy video driver, in
+# plain memory).
 set(KESTOVAR_WINDOW_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bell_tone_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/own_speech_tests.cpp
