@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LargestWindow, ::testing::Values(
     LargestCase{"PastAnEightKDisplay", {7680, 4320}, {20000, 20000}, {7680, 4320}},
     LargestCase{"NoDisplayKnown", {0, 0}, {5000, 600}, {4096, 600}},
     LargestCase{"AnOrdinaryWindowStays", {1280, 1024}, {960, 720}, {960, 720}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& largest) { return testing::testNameOf(largest.param.name); });
 // clang-format on
 
 } // namespace

@@ -98,7 +98,7 @@ TEST_P(SoftwarePresenterTest, LeavesThePictureInTheWindowsSurfaceAfterChangesAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SoftwarePresenterTest, ::testing::Values(Look::sharp, Look::crt),
-                         [](const auto& info) { return info.param == Look::sharp ? "sharp" : "crt"; });
+                         [](const auto& look) { return look.param == Look::sharp ? "sharp" : "crt"; });
 
 } // namespace
 } // namespace kestovar::frontends::window
