@@ -32,20 +32,20 @@ class SoftwarePresenterTest : public ::testing::TestWithParam<Look> {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_.reset(SDL_CreateWindow("test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN));
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        options_.look = GetParam();
-        presenter_ = makeSoftwarePresenter(window_.get(), options_);
+        sdlWindow.reset(SDL_CreateWindow("test", 0, 0, 960, 720, SDL_WINDOW_HIDDEN));
+        ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+        options.look = GetParam();
+        presenter = makeSoftwarePresenter(sdlWindow.get(), options);
     }
     void TearDown() override {
-        presenter_.reset();
-        window_.reset();
+        presenter.reset();
+        sdlWindow.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     // The window's surface as the presenter left it, and the picture a fresh composer makes of `frame`.
     std::vector<std::uint32_t> shown() const {
-        SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+        SDL_Surface* surface = SDL_GetWindowSurface(sdlWindow.get());
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < surface->h; ++y) {
             const auto* row =
@@ -59,13 +59,13 @@ class SoftwarePresenterTest : public ::testing::TestWithParam<Look> {
     }
     std::vector<std::uint32_t> expected(const Frame& frame, Size size) const {
         PictureComposer fresh;
-        fresh.compose(frame, size, options_.scaling, options_.look);
+        fresh.compose(frame, size, options.scaling, options.look);
         return fresh.pixels();
     }
 
-    WindowOptions options_;
-    WindowHandle window_;
-    std::unique_ptr<Presenter> presenter_;
+    WindowOptions options;
+    WindowHandle sdlWindow;
+    std::unique_ptr<Presenter> presenter;
 };
 
 TEST_P(SoftwarePresenterTest, LeavesThePictureInTheWindowsSurfaceAfterChangesAndNewSurfaces) {
@@ -76,24 +76,24 @@ TEST_P(SoftwarePresenterTest, LeavesThePictureInTheWindowsSurfaceAfterChangesAnd
             second.pixels[static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)] ^= 0x808080U;
         }
     }
-    presenter_->present(first);
-    EXPECT_EQ(presenter_->outputSize(), (Size{960, 720}));
+    presenter->present(first);
+    EXPECT_EQ(presenter->outputSize(), (Size{960, 720}));
     EXPECT_EQ(shown(), expected(first, Size{960, 720}));
-    presenter_->present(second);
+    presenter->present(second);
     EXPECT_EQ(shown(), expected(second, Size{960, 720})) << "a change over the last picture";
 
     // A new size is a new surface, whose pixels SDL has just made: the picture is composed on it whole.
-    SDL_SetWindowSize(window_.get(), 1280, 1024);
-    presenter_->redraw(second);
-    EXPECT_EQ(presenter_->outputSize(), (Size{1280, 1024}));
+    SDL_SetWindowSize(sdlWindow.get(), 1280, 1024);
+    presenter->redraw(second);
+    EXPECT_EQ(presenter->outputSize(), (Size{1280, 1024}));
     EXPECT_EQ(shown(), expected(second, Size{1280, 1024}));
     // Even where the window comes back to the size last drawn before the presenter sees the other one:
     // the surface is new, though the composer's layout is the same.
-    SDL_SetWindowSize(window_.get(), 960, 720);
-    presenter_->present(first);
-    SDL_SetWindowSize(window_.get(), 1000, 700);
-    SDL_SetWindowSize(window_.get(), 960, 720);
-    presenter_->redraw(first);
+    SDL_SetWindowSize(sdlWindow.get(), 960, 720);
+    presenter->present(first);
+    SDL_SetWindowSize(sdlWindow.get(), 1000, 700);
+    SDL_SetWindowSize(sdlWindow.get(), 960, 720);
+    presenter->redraw(first);
     EXPECT_EQ(shown(), expected(first, Size{960, 720}));
 }
 
