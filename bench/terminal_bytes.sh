@@ -7,9 +7,11 @@
 # falls quiet, so it holds the pseudo-terminal's own delay too.
 #
 # Usage: bench/terminal_bytes.sh PROGRAM DATA_DIR [KIND...]
-#   KIND: cells, blocks, blocks256, kitty, kitty-whole, sixel (default: all that PROGRAM knows)
+#   KIND: cells, blocks, blocks256, blocks-120x40, blocks256-120x40, kitty, kitty-whole, sixel (default:
+#   all that PROGRAM knows)
 #   CELL (default "9x18") is the cell size in pixels; kitty and sixel get a 120x40 terminal, half blocks
-#   330x110 cells (the screen sharp), character cells 80x30.
+#   330x110 cells (the screen a pixel to a half cell, before it filled the pane's 4:3 area) and 120x40 (a
+#   common window), character cells 80x30.
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: $0 PROGRAM DATA_DIR [KIND...]" >&2
@@ -99,12 +101,14 @@ runs = [
     ("cells", "cells", 80, 30, {}),
     ("blocks", "blocks", 330, 110, {"COLORTERM": "truecolor"}),
     ("blocks256", "blocks256", 330, 110, {}),
+    ("blocks-120x40", "blocks", 120, 40, {"COLORTERM": "truecolor"}),
+    ("blocks256-120x40", "blocks256", 120, 40, {}),
     ("kitty", "kitty", 120, 40, {"TERM": "xterm-kitty"}),
     ("kitty-whole", "kitty", 120, 40, {"TERM_PROGRAM": "WezTerm"}),
     ("sixel", "sixel", 120, 40, {"COLORTERM": "truecolor"}),
 ]
 print(f"pseudo-terminal of {cell_width}x{cell_height}-pixel cells; bytes, and ms from a key to its last byte")
-print(f"{'kind':<12}{'title':>8}{'map':>8}{'sheet':>8}"
+print(f"{'kind':<17}{'title':>8}{'map':>8}{'sheet':>8}"
       f"{'move med':>10}{'max':>8}{'ms med':>8}{'max':>7}"
       f"{'turn med':>10}{'max':>8}{'ms med':>8}{'max':>7}")
 for label, kind, columns, rows, env in runs:
@@ -112,7 +116,7 @@ for label, kind, columns, rows, env in runs:
         continue
     title, map_frame, sheet, moves, turns = run(kind, columns, rows, env)
     m, t = summary(moves), summary(turns)
-    print(f"{label:<12}{title:>8}{map_frame:>8}{sheet:>8}"
+    print(f"{label:<17}{title:>8}{map_frame:>8}{sheet:>8}"
           f"{m[0]:>10}{m[1]:>8}{m[2]:>8.2f}{m[3]:>7.2f}"
           f"{t[0]:>10}{t[1]:>8}{t[2]:>8.2f}{t[3]:>7.2f}")
 PY

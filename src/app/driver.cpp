@@ -128,7 +128,8 @@ std::optional<machine::GoToPlace> selectRegion(machine::Services& services, mean
     const map::RegionPlace& place = map::placeOf(region);
     // The places are offered in Region order (map::placeList).
     const facts::SheetPlace sheet{place.sheetName, region, place.postalCode};
-    auto next = facts::runInfoSheet(services, meaning, recordNumber, sheet, firstPage);
+    auto next = facts::runInfoSheet(services, meaning, recordNumber, sheet, firstPage,
+                                    {titles::titleWords(region, place.sheetName)});
     map::loadMapPicture(services, row.mapPicture, regions);
     map::highlightRegion(services, meaning, region);
     return next;

@@ -174,7 +174,8 @@ std::vector<meaning::DescribedField> pageFields(int page,
 }
 
 meaning::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
-                                           int page) {
+                                           int page,
+                                           const std::vector<meaning::PicturedWords>& picturedWords) {
     const std::function<std::string_view(Field)> text = [&services](Field field) {
         return regionField(services, field);
     };
@@ -184,6 +185,7 @@ meaning::ScreenDescription pageDescription(const machine::Services& services, co
     description.placeCode = std::string(sheet.code);
     description.page = page;
     description.describedRows = meaning::rowsBit(infoAreaTop, infoAreaBottom);
+    description.picturedWords = picturedWords;
     for (int each = 1; each <= pageCount; ++each) {
         description.document.push_back(
             meaning::DescribedPage{pageLabel(sheet.name, each), pageFields(each, text)});
@@ -232,14 +234,15 @@ std::string pageLabel(std::string_view sheetName, int page) {
 
 std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, meaning::ScreenMeaning& meaning,
                                                std::int16_t recordNumber, const SheetPlace& sheet,
-                                               int firstPage) {
+                                               int firstPage,
+                                               const std::vector<meaning::PicturedWords>& picturedWords) {
     if (recordNumber < 1) {
         return std::nullopt;
     }
     readRegionRecord(services, recordNumber);
     int page = firstPage >= 1 && firstPage <= pageCount ? firstPage : 1;
     drawInfoPage(services, page);
-    meaning.describe(pageDescription(services, sheet, page));
+    meaning.describe(pageDescription(services, sheet, page, picturedWords));
     for (;;) {
         const machine::Input input = services.waitForInput();
         if (const auto* place = std::get_if<machine::GoToPlace>(&input)) {
@@ -258,7 +261,7 @@ std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, mean
         }
         clearInfoArea(services);
         drawInfoPage(services, page);
-        meaning.describe(pageDescription(services, sheet, page));
+        meaning.describe(pageDescription(services, sheet, page, picturedWords));
     }
 }
 

@@ -27,6 +27,18 @@ struct DescribedPage {
     bool operator==(const DescribedPage&) const = default;
 };
 
+// A part of the picture that shows words (a sheet's state name in block letters): where it stands, in the
+// screen's pixels, and the words it shows, for a front end that draws the picture too small to read.
+struct PicturedWords {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::string text;
+
+    bool operator==(const PicturedWords&) const = default;
+};
+
 struct ScreenDescription {
     // What the screen is: "Map: Texas", "Texas, page 2 of 9". Empty: the program says nothing of it.
     std::string label;
@@ -46,6 +58,8 @@ struct ScreenDescription {
     // The text rows (bit r - 1 for row r) that the fields and the label stand for: a reader takes them from
     // here, not from the screen. The other rows (a picture's own words) are read from display memory.
     std::uint32_t describedRows = 0;
+    // The parts of the picture that are words.
+    std::vector<PicturedWords> picturedWords;
     // The screen goes on from the one before rather than replacing it (a failure's report printed over
     // it, scrolling it up): a reader takes a row it has seen before, wherever it now stands, as not new.
     bool continuesScreen = false;

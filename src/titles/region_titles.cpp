@@ -2,6 +2,9 @@
 
 #include "titles/title_alphabet.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace kestovar::titles {
 
 std::optional<TitleGlyph> findTitleGlyph(char letter) {
@@ -25,6 +28,24 @@ void drawRegionTitle(machine::Services& services, map::RegionIndex region) {
         services.plotPoint(title.x[i], titleRow, titleColour);
         drawTitleGlyph(services, title.letters[i]);
     }
+}
+
+meaning::PicturedWords titleWords(map::RegionIndex region, std::string_view name) {
+    const RegionTitle& title = regionTitleTable.at(static_cast<std::size_t>(region));
+    const std::size_t count = title.letters.size();
+    meaning::PicturedWords words;
+    if (count == 0) {
+        return words;
+    }
+    const auto [first, last] = std::minmax_element(title.x.begin(), title.x.begin() + count);
+    words.x = *first - letterReachLeft;
+    words.y = titleRow;
+    words.width = *last + letterReachRight + 1 - words.x;
+    words.height = glyphRows;
+    for (const char c : name) {
+        words.text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return words;
 }
 
 } // namespace kestovar::titles

@@ -2,6 +2,7 @@
 
 #include "machine/services.h"
 #include "map/region_table.h"
+#include "meaning/screen_description.h"
 
 #include <array>
 #include <cstdint>
@@ -78,5 +79,11 @@ inline constexpr std::array<RegionTitle, map::regionCount> regionTitleTable = {{
 
 void drawTitleGlyph(machine::Services& services, char letter);
 void drawRegionTitle(machine::Services& services, map::RegionIndex region);
+// How far a block letter reaches left and right of its start point, at most ('J' and 'M').
+inline constexpr int letterReachLeft = 7;
+inline constexpr int letterReachRight = 14;
+// Where the Region's title stands and the words it shows (`name`, as its sheet is known, in capitals): the
+// band of its rows from as far left of its first letter as a letter reaches to as far right of its last.
+meaning::PicturedWords titleWords(map::RegionIndex region, std::string_view name);
 
 } // namespace kestovar::titles

@@ -133,12 +133,14 @@ if start run 330 110; then
     if [ "$got" = "$expected" ]; then pass "keys arrived as typed"; else fail "keys: $got"; fi
 
     screen=$(capture)
-    top_line=$(printf '%s\n' "$screen" | grep -n "^ \{21\}╔═\{31\}╗$" | head -1 | cut -d: -f1)
+    # The 80-column screen in the middle of the 330-column pane: its box from column 22 of the screen.
+    indent=$(((330 - 80) / 2 + 21))
+    top_line=$(printf '%s\n' "$screen" | grep -n "^ \{$indent\}╔═\{31\}╗$" | head -1 | cut -d: -f1)
     if [ -z "$top_line" ]; then
-        fail "no closing box top on the normal screen"
+        fail "no closing box top in the middle of the normal screen"
         printf '%s\n' "$screen" | grep -v '^$'
     else
-        pass "closing box top at column 22"
+        pass "closing box top at column $((indent + 1)), in the middle of the pane"
         row() { printf '%s\n' "$screen" | sed -n "$((top_line + $1 - 7))p"; }
         # expect_row ROW TEXT: the closing screen's row ROW reads TEXT.
         expect_row() {
@@ -148,7 +150,7 @@ if start run 330 110; then
                 fail "row $1: '$(row "$1")'"
             fi
         }
-        margin=$(printf '%21s' '')
+        margin=$(printf '%*s' "$indent" '')
         side="$margin║$(printf '%31s' '')║"
         expect_row 8 "$side"
         expect_row 9 "$margin║      Thank You for Using      ║"
@@ -169,18 +171,18 @@ if start run 330 110; then
 fi
 
 # --- The mouse: a press on a state, a press on it again, the wheel and the right button on its sheet ---
-# The 320x100 cells of half blocks start at column 6, row 6 of a 330x110 pane: the cell (141, 81) shows
-# Texas's pixels (135, 150) and (135, 151), the middle of the cell the latter.
+# The 290x109 cells of half blocks start at column 21, row 1 of a 330x110 pane (the 4:3 area in cells of
+# 1:2, a row left for the name): the cell (143, 83) shows Texas's pixel (135, 151) under its middle.
 if start mouse 330 110; then
     keys Enter
-    mouse 0 141 81   # Texas
-    mouse 0 141 81   # Texas again: its sheet
-    mouse 65 141 81  # the wheel down: page 2
-    mouse 2 10 10    # the right button: back to the map
+    mouse 0 143 83   # Texas
+    mouse 0 143 83   # Texas again: its sheet
+    mouse 65 143 83  # the wheel down: page 2
+    mouse 2 30 10    # the right button: back to the map
     mouse 0 3 3 0    # beside the picture: nothing
     keys Escape
     check_given_back 0
-    expected="key Enter|load kestovar.000|click 135 151|click 135 151|load kestovar.001|wheel down|rclick 4 9"
+    expected="key Enter|load kestovar.000|click 135 151|click 135 151|load kestovar.001|wheel down|rclick 10 17"
     expected+="|load kestovar.000|key Esc|exit 0"
     got=$(grep -E '^((key|click|rclick|wheel|exit) |load kestovar\.00[01]$)' "$dir/trace" | paste -sd '|')
     if [ "$got" = "$expected" ]; then pass "presses arrived at their screen pixels"; else fail "trace: $got"; fi
@@ -255,7 +257,8 @@ if start_leader hang-up-leader; then
     fi
 fi
 
-# --- A resize redraws, smaller, and the run ends with the size that shows the screen sharp ---
+# --- A resize redraws, smaller; one too small for half blocks draws character cells, and the run ends
+# with the size of pane that shows the picture ---
 # How far right the picture reaches, in columns.
 picture_width() { capture | sed -e 's/▀/#/g' -e 's/▄/#/g' -e 's/█/#/g' | awk '/#/ { if (length($0) > w) w = length($0) } END { print w + 0 }'; }
 if start resize 330 110; then
@@ -269,12 +272,16 @@ if start resize 330 110; then
     else
         fail "the picture reached $wide columns, then $narrow after the resize"
     fi
+    tm resize-window -t "$session" -x 50 -y 30
+    settle
+    if capture | grep -q 'California'; then pass "character cells in a 50x30 pane"; else fail "no name line at 50x30"; fi
     keys Escape
     check_given_back 0 resized
-    if capture | grep -q 'at least 320x100 cells shows it sharp'; then
-        pass "the size for a sharp picture is reported"
+    if tm capture-pane -p -J -t "$session" | grep -q 'at least 54x21 cells shows the picture'; then
+        pass "the size of pane for the half-block picture is reported"
     else
-        fail "no report of the size that shows the screen sharp"
+        fail "no report of the size of pane that shows the picture"
+        capture | grep -v '^$' | tail -4
     fi
     stop
 fi

@@ -1,3 +1,4 @@
+#include "map/region_places.h"
 #include "support/test_support.h"
 #include "titles/region_titles.h"
 #include "titles/title_alphabet.h"
@@ -220,7 +221,20 @@ TEST(RegionTitles, EachTitleCoversItsColumnsOnRowsThirtyToFortyOne) {
             sum += extentOfGlyph(letter).pixelCount;
         }
         EXPECT_LE(e.pixels, sum) << r;
+        // The words it is told as stand over all of it, and no more than a letter's reach beyond.
+        const meaning::PicturedWords words = titleWords(r, map::placeOf(r).sheetName);
+        EXPECT_LE(words.x, e.left) << r;
+        EXPECT_GE(words.x + words.width - 1, e.right) << r;
+        EXPECT_GE(words.x, e.left - letterReachLeft) << r;
+        EXPECT_LE(words.x + words.width - 1, e.right + letterReachRight) << r;
+        EXPECT_EQ(words.y, e.top) << r;
+        EXPECT_EQ(words.y + words.height - 1, e.bottom) << r;
     }
+}
+
+TEST(RegionTitles, AreToldAsTheirSheetsNamesInCapitals) {
+    EXPECT_EQ(titleWords(6, "Texas").text, "TEXAS");
+    EXPECT_EQ(titleWords(39, "New York").text, "NEW YORK");
 }
 
 TEST(RegionTitles, SpellTheirStates) {

@@ -59,20 +59,10 @@ std::uint32_t averageOf(const Frame& frame, int x0, int x1, int y0, int y1) {
     return mean(sums[0]) << 16 | mean(sums[1]) << 8 | mean(sums[2]);
 }
 
-// The character's cell: its ink where the glyph has a dot, its paper where it has none.
 Cell characterCellAt(const Frame& frame, std::uint8_t character, int x0, int y0, ColourDepth depth) {
-    std::optional<std::uint32_t> ink;
-    std::optional<std::uint32_t> paper;
-    for (int row = 0; row < cellSize && !(ink && paper); ++row) {
-        const std::uint8_t bits = machine::glyphRow(character, row);
-        for (int bit = 0; bit < cellSize; ++bit) {
-            const bool dot = (bits >> (cellSize - 1 - bit) & 1) != 0;
-            (dot ? ink : paper) = frame.at(x0 + bit, y0 + row);
-        }
-    }
-    const std::uint32_t background = paper.value_or(ink.value_or(0));
-    return characterCell(host::unicodeOf(character), wireColour(ink.value_or(background), depth),
-                         wireColour(background, depth));
+    const CellColours colours = coloursOfCharacter(frame, character, x0, y0);
+    return characterCell(host::unicodeOf(character), wireColour(colours.ink, depth),
+                         wireColour(colours.paper, depth));
 }
 
 bool cellChanged(const Frame& before, const Frame& after, int x0, int y0) {
@@ -124,6 +114,20 @@ std::uint8_t characterIn(const Frame& frame, int x0, int y0) {
 }
 
 } // namespace
+
+CellColours coloursOfCharacter(const Frame& frame, std::uint8_t character, int x0, int y0) {
+    std::optional<std::uint32_t> ink;
+    std::optional<std::uint32_t> paper;
+    for (int row = 0; row < cellSize && !(ink && paper); ++row) {
+        const std::uint8_t bits = machine::glyphRow(character, row);
+        for (int bit = 0; bit < cellSize; ++bit) {
+            const bool dot = (bits >> (cellSize - 1 - bit) & 1) != 0;
+            (dot ? ink : paper) = frame.at(x0 + bit, y0 + row);
+        }
+    }
+    const std::uint32_t background = paper.value_or(ink.value_or(0));
+    return CellColours{ink.value_or(background), background};
+}
 
 void rereadChangedCells(const Frame& before, const Frame& after, machine::ScreenText& characters) {
     for (int row = 0; row < characters.rows; ++row) {

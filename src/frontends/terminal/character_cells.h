@@ -28,6 +28,14 @@ std::optional<std::vector<ShownRow>> shownRowsFor(const machine::ScreenText& cha
 CellGrid characterCellsOf(const Frame& frame, const machine::ScreenText& characters,
                           const std::vector<ShownRow>& rows, ColourDepth depth);
 
+// The colours of the character cell whose top left pixel is (x0, y0), shown as `character`: its ink where
+// the glyph has a dot, its paper where it has none (either, where the glyph has only one of them).
+struct CellColours {
+    std::uint32_t ink = 0;
+    std::uint32_t paper = 0;
+};
+CellColours coloursOfCharacter(const Frame& frame, std::uint8_t character, int x0, int y0);
+
 // Where something was drawn over the screen's pixels (`before`) in `after`, the cells it touched read
 // again from `after`: a cell of one or two colours that are a glyph of the font reads as its character.
 void rereadChangedCells(const Frame& before, const Frame& after, machine::ScreenText& characters);

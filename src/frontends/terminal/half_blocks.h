@@ -25,7 +25,14 @@ struct BlockGrid {
     bool operator==(const BlockGrid&) const = default;
 };
 
-// The frame brought to columns x (2 * rows) pixels and cut into cells.
+// The frame brought to width x height pixels so that its thin lines stay: each pixel takes, of the colours
+// in its share of the frame other than the one that covers most of it, the one the whole frame has least
+// of; the share's commonest colour only where it has no other. A one-pixel border across an area, or a small
+// marker, is never the most of a share it crosses, so it outlives any reduction, and a marker over a border
+// keeps its colour, being the rarer. Where the frame is enlarged, each pixel is its nearest.
+Frame resampleKeepingLines(const Frame& frame, int width, int height);
+
+// The frame brought to columns x (2 * rows) pixels, keeping its lines, and cut into cells.
 BlockGrid blockGridOf(const Frame& frame, int columns, int rows);
 
 // The grid as terminal cells with their colours at this depth.

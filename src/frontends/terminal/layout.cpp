@@ -17,45 +17,73 @@ void centre(Placement& placement, int columns, int rows) {
     placement.row = (rows - placement.rows) / 2 + 1;
 }
 
-} // namespace
-
-Placement blockPlacement(const TerminalSize& size) {
+// The half blocks' placement, without what a pane too small for it would need.
+Placement blocksIn(const TerminalSize& size) {
     Placement placement;
-    placement.sharpColumns = sharpBlockColumns;
-    placement.sharpRows = sharpBlockRows;
-    // Half blocks draw the screen's 8x8 text legibly only a pixel to a half cell.
-    placement.legibleColumns = sharpBlockColumns;
-    placement.legibleRows = sharpBlockRows;
+    const long long cellWidth = std::max(1, size.cellWidth);
+    const long long cellHeight = std::max(1, size.cellHeight);
     const int columns = std::max(1, size.columns);
     const int rows = std::max(1, size.rows);
-    if (columns >= sharpBlockColumns && rows >= sharpBlockRows) {
-        placement.columns = sharpBlockColumns;
-        placement.rows = sharpBlockRows;
-    } else if (static_cast<long long>(columns) * sharpBlockRows <=
-               static_cast<long long>(rows) * sharpBlockColumns) {
-        placement.columns = columns;
-        placement.rows = std::max(1, columns * sharpBlockRows / sharpBlockColumns);
-        placement.reduced = true;
-    } else {
-        placement.rows = rows;
-        placement.columns = std::max(1, rows * sharpBlockColumns / sharpBlockRows);
-        placement.reduced = true;
+    // The 4:3 area of the whole pane, in the terminal's pixels; if it takes every row, one is left for
+    // the name.
+    long long height = std::min(rows * cellHeight, columns * cellWidth * 3 / 4);
+    if (rows >= 2 && height > (rows - 1) * cellHeight) {
+        height = (rows - 1) * cellHeight;
     }
-    placement.legible =
-        placement.columns >= placement.legibleColumns && placement.rows >= placement.legibleRows;
-    centre(placement, columns, rows);
+    const long long width = height * 4 / 3;
+    placement.columns = std::clamp(static_cast<int>(width / cellWidth), 1, columns);
+    placement.rows = std::clamp(static_cast<int>(height / cellHeight), 1, rows);
+    placement.legible = placement.columns >= blockWordColumns && placement.rows >= blockWordRows;
+    // Below the picture and the name together in the middle of the pane.
+    const bool named = placement.rows < rows;
+    placement.column = (columns - placement.columns) / 2 + 1;
+    placement.row = (rows - placement.rows - (named ? 1 : 0)) / 2 + 1;
+    placement.nameRow = named ? placement.row + placement.rows : 0;
     return placement;
 }
 
-Placement imagePlacement(const TerminalSize& size, int frameWidth, bool leaveLastRow) {
+} // namespace
+
+Placement blockPlacement(const TerminalSize& size) {
+    Placement placement = blocksIn(size);
+    const Placement needed = smallestBlockPane(size);
+    placement.legibleColumns = needed.sharpColumns;
+    placement.legibleRows = needed.sharpRows;
+    return placement;
+}
+
+Placement smallestBlockPane(const TerminalSize& size) {
+    const long long cellWidth = std::max(1, size.cellWidth);
+    const long long cellHeight = std::max(1, size.cellHeight);
+    // The picture's height in pixels for its rows of words, and for its columns at 4:3.
+    const long long height =
+        std::max<long long>(blockWordRows * cellHeight, ceilDiv(blockWordColumns * cellWidth * 3, 4));
+    TerminalSize pane = size;
+    pane.rows = ceilDiv(height, cellHeight) + 1;
+    pane.columns = std::max(blockWordColumns, ceilDiv(height * 4, 3 * cellWidth));
+    // The rounding of the 4:3 area may want a column or a row more.
+    for (int more = 0; more < 4 && !blocksIn(pane).legible; ++more) {
+        ++pane.columns;
+        ++pane.rows;
+    }
+    Placement placement;
+    placement.reduced = true;
+    placement.sharpColumns = pane.columns;
+    placement.sharpRows = pane.rows;
+    return placement;
+}
+
+Placement imagePlacement(const TerminalSize& size, int frameWidth, bool leaveLastRow, PictureLimit limit) {
     Placement placement;
     const int cellWidth = std::max(1, size.cellWidth);
     const int cellHeight = std::max(1, size.cellHeight);
     const int columns = std::max(1, size.columns);
     const int rows = std::max(1, leaveLastRow ? size.rows - 1 : size.rows);
-    const long long areaWidth = static_cast<long long>(columns) * cellWidth;
-    const long long areaHeight = static_cast<long long>(rows) * cellHeight;
-    long long width = std::min<long long>(areaWidth, maxPicturePixelWidth);
+    const long long areaWidth = std::min<long long>(static_cast<long long>(columns) * cellWidth,
+                                                    std::clamp(limit.width, 1, maxPicturePixelWidth));
+    const long long areaHeight = std::min<long long>(static_cast<long long>(rows) * cellHeight,
+                                                     std::clamp(limit.height, 1, maxPicturePixelWidth));
+    long long width = areaWidth;
     long long height = width * 3 / 4;
     if (height > areaHeight) {
         height = areaHeight;
@@ -92,11 +120,9 @@ Placement textPlacement(const TerminalSize& size, int textColumns, int textRows)
     return placement;
 }
 
-std::string smallPaneNotice(const TerminalSize& size, const Placement& placement) {
-    std::string notice = "Pane too small: needs " + std::to_string(placement.legibleColumns) + "x" +
-                         std::to_string(placement.legibleRows) + " cells";
-    notice.resize(std::min(notice.size(), static_cast<std::size_t>(std::max(0, size.columns))));
-    return notice;
+std::string smallPaneNotice(const Placement& placement) {
+    return "Pane too small: needs " + std::to_string(placement.legibleColumns) + "x" +
+           std::to_string(placement.legibleRows) + " cells";
 }
 
 std::optional<ScreenPixel> screenPixelUnder(const Placement& placement, Coverage coverage,

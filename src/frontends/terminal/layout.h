@@ -16,9 +16,12 @@ struct TerminalSize {
     bool operator==(const TerminalSize&) const = default;
 };
 
-// Half blocks show the 320x200 screen one pixel to a half cell.
-inline constexpr int sharpBlockColumns = 320;
-inline constexpr int sharpBlockRows = 100;
+// Half blocks and character cells write the graphics screen's words as characters, so their picture must
+// be at least as many columns wide as the screen has text columns, and tall enough that the rows of words
+// find rows of their own.
+inline constexpr int blockWordColumns = 40;
+inline constexpr int blockWordRows = 20;
+
 // Pictures drawn in pixels are read where they are at least this wide.
 inline constexpr int legiblePixelWidth = 320;
 
@@ -44,24 +47,40 @@ struct Placement {
     bool legible = true;
     int legibleColumns = 0;
     int legibleRows = 0;
+    // The row under the picture that names the screen, where the pane has one; 0 where it has none.
+    int nameRow = 0;
 
     bool operator==(const Placement&) const = default;
 };
 
-// Half blocks: the whole screen at 320x100 cells in the middle of the terminal, or reduced as much as it
-// takes to fit a smaller one.
+// Half blocks: the largest area of the pane that shows the screen at the 4:3 of the monitor, by the shape of
+// the terminal's cells, in its middle; a row under it is kept to name the screen where the pane would
+// otherwise have none.
 Placement blockPlacement(const TerminalSize& size);
 
-// Kitty and sixel pictures: as large as fits at the 4:3 of the monitor, by the terminal's cell size; a
-// frame narrower than the picture counts as shown sharp. leaveLastRow keeps the bottom row free, so that
-// drawing down to it cannot scroll the screen.
-Placement imagePlacement(const TerminalSize& size, int frameWidth, bool leaveLastRow);
+// The smallest pane of cells of this size (its columns and rows aside) in which half blocks show the screen
+// with its words, as a placement too small for it: reduced, and sharp at that size.
+Placement smallestBlockPane(const TerminalSize& size);
+
+// The largest picture, in pixels, that a terminal shows (xterm's sixel area); one larger is not drawn.
+struct PictureLimit {
+    int width = maxPicturePixelWidth;
+    int height = maxPicturePixelWidth;
+
+    bool operator==(const PictureLimit&) const = default;
+};
+
+// Kitty and sixel pictures: as large as fits at the 4:3 of the monitor, by the terminal's cell size, and
+// within `limit`; a frame narrower than the picture counts as shown sharp. leaveLastRow keeps the bottom
+// row free, so that drawing down to it cannot scroll the screen.
+Placement imagePlacement(const TerminalSize& size, int frameWidth, bool leaveLastRow,
+                         PictureLimit limit = {});
 
 // The text screen, one character to a cell, cut where the terminal is smaller.
 Placement textPlacement(const TerminalSize& size, int textColumns, int textRows);
 
-// The line at the top of a pane whose placement cannot be read: the size it needs, cut to the pane's width.
-std::string smallPaneNotice(const TerminalSize& size, const Placement& placement);
+// The line at the top of a pane whose placement cannot be read: the size it needs.
+std::string smallPaneNotice(const Placement& placement);
 
 // How a screen that is shown covers its placement's cells.
 enum class Coverage {

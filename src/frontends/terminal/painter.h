@@ -4,7 +4,9 @@
 #include "frontends/terminal/layout.h"
 #include "frontends/terminal/text_screen.h"
 #include "machine/screen_text.h"
+#include "meaning/screen_description.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,11 +19,20 @@ struct Content {
     TextScreen screen;              // the text mode's characters and attributes
     Frame frame;                    // the graphics modes' pixels
     machine::ScreenText characters; // the graphics modes: which cells hold a character of the font
+    // The graphics modes: the parts of the picture that the program says are words (a sheet's title).
+    std::vector<meaning::PicturedWords> picturedWords;
+    std::uint32_t textRows = 0; // the rows that are one text where they follow each other (a sheet's)
+    // The line that names the screen where the pane has a row for it beside the picture (UTF-8).
+    std::string nameLine;
     // Rows drawn over the whole pane in place of the screen while they are open (the help, an answer).
     std::vector<std::string> covering;
 };
 
 class Painter;
+
+// The text in lines of at most `width` characters, broken between words where it can be, within a word
+// where a word is longer than a line.
+std::vector<std::string> wrapToWidth(const std::string& text, int width);
 
 // The words of a screen too large for the pane, where characters cannot be placed on their cells.
 struct WordsView {
@@ -42,11 +53,15 @@ class Canvas {
         Placement placement = place(size);
         notice_.clear();
         if (!placement.legible && size.rows >= 2) {
-            notice_ = smallPaneNotice(size, placement);
+            notice_ = wrapToWidth(smallPaneNotice(placement), size.columns);
+            const int noticeRows = std::min(static_cast<int>(notice_.size()), size.rows - 1);
             TerminalSize below = size;
-            below.rows -= 1;
+            below.rows -= noticeRows;
             placement = place(below);
-            placement.row += 1;
+            placement.row += noticeRows;
+            if (placement.nameRow > 0) {
+                placement.nameRow += noticeRows;
+            }
         }
         noteReduced(placement);
         return placement;
@@ -57,6 +72,11 @@ class Canvas {
     bool reduced() const { return reduced_; }
     int sharpColumns() const { return sharpColumns_; }
     int sharpRows() const { return sharpRows_; }
+    // Remembers that the pane was too small for the half-block picture, which needs `needed`'s sharp size.
+    void noteTooSmallForBlocks(const Placement& needed);
+    // The largest pane asked for then; 0x0 when half blocks always had room.
+    int blockColumns() const { return blockColumns_; }
+    int blockRows() const { return blockRows_; }
 
     // The one decision every painter takes: true when `painter` is to draw its picture whole at
     // `placement` (the pane then is cleared for it), false when it may change what it drew last, because it
@@ -71,17 +91,28 @@ class Canvas {
     void forget() { shownBy_ = nullptr; }
     // Bytes that clearing the pane sends besides erasing it (kitty: its pictures go too).
     void setClearExtra(std::string bytes) { clearExtra_ = std::move(bytes); }
+    // Writes `line` in the middle of the `width` columns from `column` on pane row `row` (none for 0), in
+    // as many rows from there as it takes in that width, unless they show it already.
+    void nameLine(int row, int column, int width, const std::string& line);
 
   private:
     void clear();
 
     const Painter* shownBy_ = nullptr;
     Placement shownPlacement_;
-    std::string notice_; // shown on the pane's top row while it is too small; empty when it is not
+    std::vector<std::string> notice_; // shown on the pane's top rows while it is too small
     std::string clearExtra_;
+    // Where the pane shows shownName_: the first row (0: nowhere), column and width.
+    int nameRow_ = 0;
+    int nameRows_ = 0;
+    int nameColumn_ = 0;
+    int nameWidth_ = 0;
+    std::string shownName_;
     bool reduced_ = false;
     int sharpColumns_ = 0;
     int sharpRows_ = 0;
+    int blockColumns_ = 0;
+    int blockRows_ = 0;
 };
 
 // One way of drawing the screen on the terminal: characters, half blocks, kitty or sixel pictures.

@@ -5,6 +5,7 @@
 #include "frontends/terminal/damage.h"
 #include "frontends/terminal/half_blocks.h"
 #include "frontends/terminal/kitty.h"
+#include "frontends/terminal/scaled_words.h"
 #include "frontends/terminal/sixel.h"
 #include "host/resample.h"
 #include "machine/font.h"
@@ -60,12 +61,18 @@ class HalfBlockPainter final : public CoveringPainter {
   public:
     explicit HalfBlockPainter(ColourDepth depth) : depth_(depth) {}
 
+    // The picture fills its placement, its lines kept; its words are written over it as characters.
     void paint(const Content& content, Canvas& canvas) override {
         const Placement placement =
             canvas.placeReadably([](const TerminalSize& size) { return blockPlacement(size); });
-        CellGrid grid = cellsOf(blockGridOf(content.frame, placement.columns, placement.rows), depth_);
+        const std::vector<TextRun> runs = textRunsOf(content.characters);
+        const Frame plain =
+            withoutWords(content.frame, runs, content.picturedWords, placement.columns, placement.rows * 2);
+        CellGrid grid = cellsOf(blockGridOf(plain, placement.columns, placement.rows), depth_);
+        writeWords(grid, content.frame, runs, content.picturedWords, content.textRows, depth_);
         const bool whole = canvas.wholeFor(*this, placement, true);
         canvas.out += encodeCells(grid, whole ? nullptr : &shown_, placement.row, placement.column, depth_);
+        canvas.nameLine(placement.nameRow, 1, canvas.size.columns, content.nameLine);
         shown_ = std::move(grid);
         width_ = content.frame.width;
         height_ = content.frame.height;
@@ -93,20 +100,34 @@ class CharacterCellPainter final : public Painter {
         : depth_(depth), inPlaceOfBlocks_(inPlaceOfBlocks) {}
 
     void paint(const Content& content, Canvas& canvas) override {
-        std::optional<std::vector<ShownRow>> rows = shownRowsFor(content.characters, canvas.size.rows);
+        // A row is kept under the picture for its name where the picture's rows can be pressed for it.
+        const int paneRows = canvas.size.rows;
+        const bool named = paneRows >= 2 && shownRowsFor(content.characters, paneRows - 1).has_value();
+        std::optional<std::vector<ShownRow>> rows =
+            shownRowsFor(content.characters, named ? paneRows - 1 : paneRows);
         if (!rows) {
             return; // the caller asks characterCellsFit first
         }
         const int columns = content.characters.columns;
         const int rowCount = static_cast<int>(rows->size());
-        const Placement placement = canvas.placeReadably(
-            [&](const TerminalSize& size) { return textPlacement(size, columns, rowCount); });
-        if (inPlaceOfBlocks_) {
-            canvas.noteReduced(blockPlacement(TerminalSize{columns, rowCount}));
+        Placement placement = canvas.placeReadably([&](const TerminalSize& size) {
+            TerminalSize above = size;
+            above.rows -= named ? 1 : 0;
+            return textPlacement(above, columns, rowCount);
+        });
+        if (named) {
+            placement.nameRow = placement.row + placement.rows;
         }
-        CellGrid grid = characterCellsOf(content.frame, content.characters, *rows, depth_);
+        if (inPlaceOfBlocks_) {
+            canvas.noteTooSmallForBlocks(smallestBlockPane(canvas.size));
+        }
+        // The picture's words (a sheet's title) as words: a cell to 8x8 pixels cannot show them.
+        const Frame plain = withoutWords(content.frame, {}, content.picturedWords, columns, rowCount * 2);
+        CellGrid grid = characterCellsOf(plain, content.characters, *rows, depth_);
+        writeWords(grid, content.frame, {}, content.picturedWords, 0, depth_);
         const bool whole = canvas.wholeFor(*this, placement, true);
         canvas.out += encodeCells(grid, whole ? nullptr : &shown_, placement.row, placement.column, depth_);
+        nameBeside(placement, content.nameLine, canvas);
         shown_ = std::move(grid);
         rows_ = std::move(*rows);
         canvas.shown(*this, placement);
@@ -125,13 +146,32 @@ class CharacterCellPainter final : public Painter {
     }
 
   private:
+    // The name on its row under the picture, else in the columns right of it where they are enough.
+    static void nameBeside(const Placement& placement, const std::string& line, Canvas& canvas) {
+        constexpr int leastWidth = 12;
+        const int right = placement.column + placement.columns + 1;
+        if (placement.nameRow > 0) {
+            canvas.nameLine(placement.nameRow, 1, canvas.size.columns, line);
+        } else if (canvas.size.columns - right + 1 >= leastWidth) {
+            canvas.nameLine(placement.row, right, canvas.size.columns - right + 1, line);
+        }
+    }
+
     ColourDepth depth_;
     bool inPlaceOfBlocks_;
     CellGrid shown_;
     std::vector<ShownRow> rows_;
 };
 
-// A pane too small for the screen's cells: a line that says so, and the screen's words below it.
+// The characters of UTF-8 text.
+std::size_t characterCount(const std::string& text) {
+    std::size_t characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters;
+}
+
 // The line's first `width` characters (UTF-8 kept whole).
 std::string cutToWidth(const std::string& line, std::size_t width) {
     std::size_t characters = 0;
@@ -144,6 +184,7 @@ std::string cutToWidth(const std::string& line, std::size_t width) {
     return line;
 }
 
+// A pane too small for the screen's cells: lines that say so, and the screen's words below them.
 class WordsPainter final : public Painter {
   public:
     void paint(const Content& content, Canvas& canvas) override {
@@ -155,13 +196,19 @@ class WordsPainter final : public Painter {
             return;
         }
         const auto width = static_cast<std::size_t>(std::max(0, canvas.size.columns));
-        std::string notice = "Pane too small: needs " + std::to_string(content.characters.columns) + "x" +
-                             std::to_string(content.characters.rows) + " cells";
-        notice.resize(std::min(notice.size(), width));
-        appendCursorTo(canvas.out, 1, 1);
-        canvas.out += "\x1b[7m" + notice + "\x1b[0m";
-        for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) + 2 <= canvas.size.rows; ++i) {
-            appendCursorTo(canvas.out, static_cast<int>(i) + 2, 1);
+        const std::vector<std::string> notice =
+            wrapToWidth("Pane too small: needs " + std::to_string(content.characters.columns) + "x" +
+                            std::to_string(content.characters.rows) + " cells",
+                        canvas.size.columns);
+        int row = 1;
+        for (const std::string& line : notice) {
+            if (row <= canvas.size.rows) {
+                appendCursorTo(canvas.out, row++, 1);
+                canvas.out += "\x1b[7m" + line + "\x1b[0m";
+            }
+        }
+        for (std::size_t i = 0; i < lines.size() && row <= canvas.size.rows; ++i) {
+            appendCursorTo(canvas.out, row++, 1);
             canvas.out += cutToWidth(lines[i], width);
         }
         shown_ = std::move(lines);
@@ -297,10 +344,13 @@ class KittyPainter final : public PixelPainter {
 };
 
 class SixelPainter final : public PixelPainter {
+  public:
+    explicit SixelPainter(PictureLimit limit) : limit_(limit) {}
+
   protected:
     Coverage coverage() const override { return Coverage::pixels; }
     Placement place(const TerminalSize& size, const Frame& frame) const override {
-        return imagePlacement(size, frame.width, true);
+        return imagePlacement(size, frame.width, true, limit_);
     }
     Frame pictureFor(const Frame& frame, const Placement& placement) const override {
         return resampleNearest(frame, placement.pixelWidth, placement.pixelHeight);
@@ -318,9 +368,47 @@ class SixelPainter final : public PixelPainter {
     void appendWhole(std::string& out, const Frame& picture, const Placement&) const override {
         out += encodeSixel(picture, PixelRect{0, 0, picture.width, picture.height});
     }
+
+  private:
+    PictureLimit limit_;
 };
 
 } // namespace
+
+std::vector<std::string> wrapToWidth(const std::string& text, int width) {
+    std::vector<std::string> lines;
+    const auto room = static_cast<std::size_t>(std::max(1, width));
+    std::string line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string word = text.substr(start, end - start);
+        start = end + 1;
+        while (characterCount(word) > room) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(cutToWidth(word, room));
+            word.erase(0, lines.back().size());
+        }
+        if (word.empty()) {
+            continue;
+        }
+        if (!line.empty() && characterCount(line) + 1 + characterCount(word) > room) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 bool Canvas::wholeFor(const Painter& painter, const Placement& placement, bool sameShape) {
     const bool whole = shownBy_ != &painter || placement != shownPlacement_ || !sameShape;
@@ -343,13 +431,50 @@ void Canvas::noteReduced(const Placement& placement) {
     }
 }
 
+void Canvas::nameLine(int row, int column, int width, const std::string& line) {
+    if (row < 1 || row > size.rows || width < 1 ||
+        (row == nameRow_ && column == nameColumn_ && width == nameWidth_ && line == shownName_)) {
+        return;
+    }
+    // The rows the name took before are cleared from its column to the pane's right edge, which is all
+    // they hold: it stands under the picture or right of it.
+    for (int r = nameRow_; nameRow_ > 0 && r < nameRow_ + nameRows_ && r <= size.rows; ++r) {
+        appendCursorTo(out, r, nameColumn_);
+        out += "\x1b[0m\x1b[K";
+    }
+    const std::vector<std::string> parts = wrapToWidth(line, width);
+    int at = row;
+    for (const std::string& part : parts) {
+        if (at > size.rows) {
+            break;
+        }
+        const std::size_t characters = characterCount(part);
+        appendCursorTo(out, at, column);
+        out += "\x1b[0m\x1b[K";
+        appendCursorTo(out, at, column + std::max(0, width - static_cast<int>(characters)) / 2);
+        out += part;
+        ++at;
+    }
+    nameRow_ = row;
+    nameRows_ = at - row;
+    nameColumn_ = column;
+    nameWidth_ = width;
+    shownName_ = line;
+}
+
+void Canvas::noteTooSmallForBlocks(const Placement& needed) {
+    blockColumns_ = std::max(blockColumns_, needed.sharpColumns);
+    blockRows_ = std::max(blockRows_, needed.sharpRows);
+}
+
 void Canvas::clear() {
     out += clearScreen;
     out += clearExtra_;
     shownBy_ = nullptr;
-    if (!notice_.empty()) {
-        appendCursorTo(out, 1, 1);
-        out += "\x1b[7m" + notice_ + "\x1b[0m";
+    nameRow_ = 0;
+    for (std::size_t i = 0; i < notice_.size() && static_cast<int>(i) < size.rows - 1; ++i) {
+        appendCursorTo(out, static_cast<int>(i) + 1, 1);
+        out += "\x1b[7m" + notice_[i] + "\x1b[0m";
     }
 }
 
@@ -382,8 +507,8 @@ std::unique_ptr<Painter> makeKittyPainter(bool patches) {
     return std::make_unique<KittyPainter>(patches);
 }
 
-std::unique_ptr<Painter> makeSixelPainter() {
-    return std::make_unique<SixelPainter>();
+std::unique_ptr<Painter> makeSixelPainter(PictureLimit limit) {
+    return std::make_unique<SixelPainter>(limit);
 }
 
 } // namespace kestovar::frontends::terminal

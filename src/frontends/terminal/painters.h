@@ -22,8 +22,8 @@ std::unique_ptr<Painter> makeWordsPainter();
 std::unique_ptr<Painter> makePaneRowsPainter();
 // A kitty picture; `patches`: the terminal changes part of a picture it shows, so only changes are sent.
 std::unique_ptr<Painter> makeKittyPainter(bool patches);
-// A sixel picture at the pane's size.
-std::unique_ptr<Painter> makeSixelPainter();
+// A sixel picture at the pane's size, never larger than the terminal shows.
+std::unique_ptr<Painter> makeSixelPainter(PictureLimit limit = {});
 
 // The number of the one kitty picture; anything that is not the start-up query's 31.
 inline constexpr int kittyImageId = 7405;

@@ -18,6 +18,7 @@
 #include "frontends/terminal/terminal_input.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/terminal/text_screen.h"
+#include "host/cp437_unicode.h"
 #include "host/message_line.h"
 #include "machine/screen_text.h"
 
@@ -35,6 +36,37 @@ namespace {
 
 constexpr std::string_view beginUpdate = "\x1b[?2026h"; // terminals that know it show the update at once
 constexpr std::string_view endUpdate = "\x1b[?2026l";
+
+// Code page 437 text as UTF-8, its control characters left out.
+std::string printable(std::string_view text) {
+    std::string line;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            host::appendUtf8(line, host::unicodeOf(byte));
+        }
+    }
+    return line;
+}
+
+// The line under the picture that names the screen and the key that tells the rest (UTF-8): a sheet's
+// place and page as the description gives them ("Texas — page 1 of 9 — F1: keys"), else the label ("Map:
+// Texas — F1: keys").
+std::string nameLineFor(const meaning::ScreenMeaning& meaning) {
+    const meaning::ScreenDescription& description = meaning.description();
+    const std::vector<meaning::Place>& places = meaning.places();
+    std::string line;
+    if (description.page >= 1 && description.place >= 0 &&
+        static_cast<std::size_t>(description.place) < places.size()) {
+        const std::size_t pages =
+            std::max<std::size_t>(description.document.size(), static_cast<std::size_t>(description.page));
+        line = printable(places[static_cast<std::size_t>(description.place)].name) + " \u2014 page " +
+               std::to_string(description.page) + " of " + std::to_string(pages);
+    } else {
+        line = printable(description.label);
+    }
+    return line.empty() ? "F1: keys" : line + " \u2014 F1: keys";
+}
 
 // The pane's size in cells, and in pixels where the pseudo-terminal says it and it is of use; a message
 // where the pixel size gives cells the pictures cannot be drawn for.
@@ -267,7 +299,7 @@ void TerminalFrontEnd::choosePainters(const TerminalEnvironment& environment, Co
         canvas_.setClearExtra(encodeKittyDelete(kittyImageId));
         break;
     case GraphicsKind::sixel:
-        picturePainter_ = makeSixelPainter();
+        picturePainter_ = makeSixelPainter(PictureLimit{sixelArea_.width, sixelArea_.height});
         break;
     case GraphicsKind::blocks:
         picturePainter_ = makeHalfBlockPainter(ColourDepth::trueColour);
@@ -408,6 +440,10 @@ void TerminalFrontEnd::present(const machine::Display& display) {
         content_.screen = textScreenOf(display);
     } else {
         composeFrame();
+        const meaning::ScreenDescription& description = hook_.shownMeaning().description();
+        content_.picturedWords = description.picturedWords;
+        content_.textRows = description.describedRows;
+        content_.nameLine = nameLineFor(hook_.shownMeaning());
     }
     haveContent_ = true;
     show();
@@ -534,12 +570,20 @@ void TerminalFrontEnd::finish(const machine::Display& display, int) {
     for (const std::string& note : notes_) {
         host::writeMessageLine("kestovar", note);
     }
+    const std::string pane = std::to_string(canvas_.size.columns) + "x" + std::to_string(canvas_.size.rows);
+    if (canvas_.blockColumns() > 0) {
+        host::writeMessageLine("kestovar", "this terminal's " + pane +
+                                               " cells were too few for the half-block picture, so the "
+                                               "screen's character cells were drawn; a pane of at least " +
+                                               std::to_string(canvas_.blockColumns()) + "x" +
+                                               std::to_string(canvas_.blockRows()) +
+                                               " cells shows the picture");
+    }
     if (canvas_.reduced()) {
-        host::writeMessageLine(
-            "kestovar", "the screen was shown reduced to fit this terminal of " +
-                            std::to_string(canvas_.size.columns) + "x" + std::to_string(canvas_.size.rows) +
-                            " cells; one of at least " + std::to_string(canvas_.sharpColumns()) + "x" +
-                            std::to_string(canvas_.sharpRows()) + " cells shows it sharp");
+        host::writeMessageLine("kestovar", "the screen was shown reduced to fit this terminal of " + pane +
+                                               " cells; one of at least " +
+                                               std::to_string(canvas_.sharpColumns()) + "x" +
+                                               std::to_string(canvas_.sharpRows()) + " cells shows it sharp");
     }
 }
 

@@ -76,8 +76,9 @@ std::string encodeTextScreen(const TextScreen& screen, const TextScreen* before,
     return encodeCells(cells, &shown, row, column, depth);
 }
 
-std::string encodeTextAsOutput(const TextScreen& screen, int maxColumns, ColourDepth depth) {
-    const int columns = std::max(1, std::min(screen.columns, maxColumns));
+std::string encodeTextAsOutput(const TextScreen& screen, int paneColumns, ColourDepth depth) {
+    const int columns = std::max(1, std::min(screen.columns, paneColumns));
+    const std::string margin(static_cast<std::size_t>(std::max(0, (paneColumns - screen.columns) / 2)), ' ');
     const auto lastColumnOf = [&](int r) {
         int last = 0;
         for (int c = 1; c <= columns; ++c) {
@@ -101,6 +102,9 @@ std::string encodeTextAsOutput(const TextScreen& screen, int maxColumns, ColourD
     resetPen(out, pen);
     for (int r = 1; r <= rows; ++r) {
         const int last = lastColumnOf(r);
+        if (last > 0) {
+            out += margin;
+        }
         for (int c = 1; c <= last; ++c) {
             const TextCell& cell = screen.at(r, c);
             if (cell.attribute == plainAttribute) {
@@ -121,7 +125,9 @@ std::string encodeTextAsOutput(const TextScreen& screen, int maxColumns, ColourD
         out += 'A';
     }
     out += '\r';
-    const int cursorColumn = std::clamp(screen.cursorColumn, 1, columns);
+    // A cursor at the start of a row stays at the start of the pane's row, where the shell's prompt goes.
+    const int screenColumn = std::clamp(screen.cursorColumn, 1, columns);
+    const int cursorColumn = screenColumn == 1 ? 1 : screenColumn + static_cast<int>(margin.size());
     if (cursorColumn > 1) {
         out += "\x1b[";
         out += std::to_string(cursorColumn - 1);

@@ -41,8 +41,9 @@ std::string encodeTextScreen(const TextScreen& screen, const TextScreen* before,
 // The screen written out as lines of ordinary output from the cursor on, for the terminal's normal screen
 // after the run, and the cursor left where the screen's cursor is. Cells in the console's plain light grey
 // on black are written in the terminal's own colours, so that they read like any program's output;
-// plain blanks at the ends of rows, and plain rows below the cursor, are left out. At most maxColumns
-// columns are written.
-std::string encodeTextAsOutput(const TextScreen& screen, int maxColumns, ColourDepth depth);
+// plain blanks at the ends of rows, and plain rows below the cursor, are left out. In a pane of
+// paneColumns the screen stands in the middle, as it did while the program ran (a cursor at the start of a
+// row stays at the start of the pane's row); in a narrower one, at most paneColumns columns are written.
+std::string encodeTextAsOutput(const TextScreen& screen, int paneColumns, ColourDepth depth);
 
 } // namespace kestovar::frontends::terminal

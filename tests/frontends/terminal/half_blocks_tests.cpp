@@ -142,12 +142,61 @@ TEST(HalfBlocks, UsesThe256ColourCubeWhenAsked) {
     }
 }
 
-TEST(HalfBlocks, AveragesThePixelsOfAReducedCell) {
-    // Two white and two black pixels in each half of the one cell.
-    const Frame frame = frameOf(2, 4, {0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, red, red, blue, blue});
-    const BlockGrid grid = blockGridOf(frame, 1, 1);
-    EXPECT_EQ(grid.top[0], 0x808080U);
-    EXPECT_EQ(grid.bottom[0], 0x800080U);
+constexpr std::uint32_t magenta = 0xAA00AA;
+
+Frame filled(int width, int height, std::uint32_t colour) {
+    return frameOf(width, height,
+                   std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), colour));
+}
+
+void paint(Frame& frame, int x0, int y0, int x1, int y1, std::uint32_t colour) { // [x0, x1) x [y0, y1)
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            frame.pixels[static_cast<std::size_t>(y * frame.width + x)] = colour;
+        }
+    }
+}
+
+TEST(KeepingLines, KeepsOnePixelBordersAcrossAnAreaAtAFifth) {
+    // Grey land, a black border down column 17 and across row 9, black sea below row 15.
+    Frame frame = filled(40, 20, grey);
+    paint(frame, 17, 0, 18, 20, black);
+    paint(frame, 0, 9, 40, 10, black);
+    paint(frame, 0, 15, 40, 20, black);
+    const Frame scaled = resampleKeepingLines(frame, 8, 4); // 5x5 pixels a share
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const bool border = x == 3 || y == 1 || y == 3;
+            EXPECT_EQ(scaled.at(x, y), border ? black : grey) << x << "," << y;
+        }
+    }
+}
+
+TEST(KeepingLines, KeepsAMarkerInItsColourOverABorder) {
+    Frame frame = filled(20, 20, grey);
+    paint(frame, 0, 12, 20, 13, black); // a border through the marker's share
+    paint(frame, 6, 11, 9, 14, magenta);
+    const Frame scaled = resampleKeepingLines(frame, 4, 4);
+    EXPECT_EQ(scaled.at(1, 2), magenta);
+    EXPECT_EQ(scaled.at(0, 2), black);
+    EXPECT_EQ(scaled.at(0, 0), grey);
+}
+
+TEST(KeepingLines, GivesEqualSharesToTheFramesRarerColour) {
+    // The right share is half red, half blue; blue is the rarer in the whole frame.
+    const Frame frame = frameOf(4, 2, {red, red, red, blue, red, red, red, blue});
+    const Frame scaled = resampleKeepingLines(frame, 2, 1);
+    EXPECT_EQ(scaled.at(0, 0), red);
+    EXPECT_EQ(scaled.at(1, 0), blue);
+}
+
+TEST(KeepingLines, EnlargesByTheNearestPixel) {
+    const Frame frame = frameOf(2, 2, {red, green, blue, grey});
+    const Frame scaled = resampleKeepingLines(frame, 5, 4);
+    EXPECT_EQ(scaled.pixels, (std::vector<std::uint32_t>{red,  red,  green, green, green, //
+                                                         red,  red,  green, green, green, //
+                                                         blue, blue, grey,  grey,  grey,  //
+                                                         blue, blue, grey,  grey,  grey}));
 }
 
 TEST(Colours256, MapsTheAdaptersColoursToTheirNearestCubeOrGrey) {

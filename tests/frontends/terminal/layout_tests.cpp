@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace kestovar::frontends::terminal {
 namespace {
@@ -21,7 +24,8 @@ struct BlockCase {
     int column;
     int columns;
     int rows;
-    bool reduced;
+    int nameRow;
+    bool legible;
 };
 
 class BlockLayout : public ::testing::TestWithParam<BlockCase> {};
@@ -33,21 +37,22 @@ TEST_P(BlockLayout, PlacesTheScreen) {
     EXPECT_EQ(p.rows, c.rows);
     EXPECT_EQ(p.row, c.row);
     EXPECT_EQ(p.column, c.column);
-    EXPECT_EQ(p.reduced, c.reduced);
-    EXPECT_EQ(p.sharpColumns, 320);
-    EXPECT_EQ(p.sharpRows, 100);
+    EXPECT_EQ(p.nameRow, c.nameRow);
+    EXPECT_EQ(p.legible, c.legible);
     EXPECT_LE(p.column - 1 + p.columns, c.size.columns);
     EXPECT_LE(p.row - 1 + p.rows, c.size.rows);
 }
 
 // clang-format off
 const BlockCase blockCases[] = {
-    // name                 terminal        row col columns rows reduced
-    {"exactly big enough",  cells(320, 100),  1,  1, 320, 100, false},
-    {"larger: centred",     cells(330, 110),  6,  6, 320, 100, false},
-    {"narrow: by width",    cells(160, 60),   6,  1, 160,  50, true},
-    {"low: by height",      cells(400, 50),   1, 121, 160, 50, true},
-    {"tiny",                cells(2, 1),      1,  1,   2,   1, true},
+    // name                          terminal               row col columns rows name legible
+    {"80x24: a row for the name",    cells(80, 24),           1, 10,  61,  23,  24, true},
+    {"120x40",                       cells(120, 40),          1,  9, 104,  39,  40, true},
+    {"200x60",                       cells(200, 60),          1, 22, 157,  59,  60, true},
+    {"tall: by width, name below",   cells(80, 50),          10,  1,  80,  30,  40, true},
+    {"cells of 10x20 as of 8x16",    cells(80, 24, 10, 20),   1, 10,  61,  23,  24, true},
+    {"square cells: too narrow",     cells(80, 24, 10, 10),   1, 26,  30,  23,  24, false},
+    {"tiny: no row for the name",    cells(2, 1),             1,  1,   2,   1,   0, false},
 };
 // clang-format on
 
@@ -57,6 +62,34 @@ void PrintTo(const BlockCase& c, std::ostream* out) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, BlockLayout, ::testing::ValuesIn(blockCases),
                          [](const auto& info) { return testing::testNameOf(info.param.name); });
+
+// Every pane from 80x24 up, in cells of common shapes: the picture is 4:3 in the terminal's pixels to a
+// cell, and within a tenth of the largest 4:3 area the pane has.
+TEST(BlockLayout, FillsTheLargest4To3AreaOfEveryPane) {
+    for (const auto& [cellWidth, cellHeight] :
+         {std::pair{8, 16}, std::pair{9, 18}, std::pair{7, 15}, std::pair{10, 22}, std::pair{12, 24}}) {
+        for (int columns = 80; columns <= 320; columns += 7) {
+            for (int rows = 24; rows <= 110; rows += 5) {
+                const TerminalSize size = cells(columns, rows, cellWidth, cellHeight);
+                const Placement p = blockPlacement(size);
+                const double width = static_cast<double>(p.columns) * cellWidth;
+                const double height = static_cast<double>(p.rows) * cellHeight;
+                const double largestHeight = std::min(static_cast<double>(rows) * cellHeight,
+                                                      static_cast<double>(columns) * cellWidth * 3 / 4);
+                const double largest = largestHeight * largestHeight * 4 / 3;
+                const std::string where = std::to_string(columns) + "x" + std::to_string(rows) + " of " +
+                                          std::to_string(cellWidth) + "x" + std::to_string(cellHeight);
+                EXPECT_GE(width * height, 0.9 * largest) << where;
+                EXPECT_LE(width * height, largest) << where;
+                EXPECT_NEAR(width / height, 4.0 / 3.0, static_cast<double>(cellWidth + cellHeight) / height)
+                    << where;
+                EXPECT_TRUE(p.legible) << where;
+                EXPECT_GT(p.nameRow, p.row + p.rows - 1) << where;
+                EXPECT_LE(p.nameRow, rows) << where;
+            }
+        }
+    }
+}
 
 TEST(ImageLayout, FitsTheLargest4To3PictureAndKeepsTheLastRowFree) {
     const Placement p = imagePlacement(cells(80, 24, 10, 20), 320, true);
@@ -76,6 +109,21 @@ TEST(ImageLayout, IsLimitedByWidthOnANarrowTerminal) {
     EXPECT_EQ(p.rows, 15);
     EXPECT_EQ(p.row, (50 - 15) / 2 + 1);
     EXPECT_FALSE(p.reduced) << "320 pixels across show 320 pixels";
+}
+
+// xterm shows no sixel picture larger than its graphics area (1000x1000 unless set otherwise), however
+// large its window: a larger one leaves the screen blank.
+TEST(ImageLayout, KeepsWithinTheLargestPictureTheTerminalShows) {
+    const TerminalSize window = cells(169, 55, 9, 18); // 1521x990 pixels
+    const Placement square = imagePlacement(window, 320, true, PictureLimit{1000, 1000});
+    EXPECT_EQ(square.pixelWidth, 1000);
+    EXPECT_EQ(square.pixelHeight, 750);
+    EXPECT_EQ(square.columns, 112); // 1000 pixels in 9-pixel cells
+    const Placement low = imagePlacement(window, 320, true, PictureLimit{1000, 600});
+    EXPECT_EQ(low.pixelWidth, 800);
+    EXPECT_EQ(low.pixelHeight, 600);
+    const Placement unlimited = imagePlacement(window, 320, true);
+    EXPECT_EQ(unlimited.pixelHeight, 54 * 18);
 }
 
 TEST(ImageLayout, SaysWhichTerminalShowsAReducedPictureSharp) {
@@ -124,12 +172,11 @@ TEST_P(Legibility, NeedsSharpBlocksOrAPixelForEachPixelAcross) {
 INSTANTIATE_TEST_SUITE_P(
     Panes, Legibility,
     ::testing::Values(
-        LegibleCase{"blocks sharp", blockPlacement(cells(330, 110)), true, 320, 100},
-        LegibleCase{"blocks sharp, just", blockPlacement(cells(320, 100)), true, 320, 100},
-        LegibleCase{"blocks at half size", blockPlacement(cells(160, 50)), false, 320, 100},
-        LegibleCase{"blocks one column short", blockPlacement(cells(319, 120)), false, 320, 100},
-        LegibleCase{"blocks one row short", blockPlacement(cells(400, 99)), false, 320, 100},
-        LegibleCase{"blocks in a 40x12 pane", blockPlacement(cells(40, 12)), false, 320, 100},
+        LegibleCase{"blocks in the smallest pane", blockPlacement(cells(54, 21)), true, 54, 21},
+        LegibleCase{"blocks one column short", blockPlacement(cells(53, 21)), false, 54, 21},
+        LegibleCase{"blocks one row short", blockPlacement(cells(80, 20)), false, 54, 21},
+        LegibleCase{"blocks in a 40x12 pane", blockPlacement(cells(40, 12)), false, 54, 21},
+        LegibleCase{"blocks in wide cells", blockPlacement(cells(60, 21, 12, 16)), false, 40, 24},
         LegibleCase{"pixels one to one", imagePlacement(cells(40, 16, 8, 16), 320, true), true, 40, 16},
         LegibleCase{"pixels halved", imagePlacement(cells(20, 10, 8, 16), 320, true), false, 40, 16},
         LegibleCase{"80 column pixels need only 320", imagePlacement(cells(40, 15, 8, 16), 640, false), true,
@@ -138,13 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         LegibleCase{"text cut", textPlacement(cells(80, 24), 80, 25), false, 80, 25}),
     [](const auto& info) { return testing::testNameOf(info.param.name); });
 
-TEST(SmallPaneNotice, SaysWhatSizeIsNeededInTheWidthThereIs) {
+TEST(SmallPaneNotice, SaysWhatSizeIsNeeded) {
     const TerminalSize pane = cells(40, 12);
-    EXPECT_EQ(smallPaneNotice(pane, blockPlacement(pane)), "Pane too small: needs 320x100 cells");
+    EXPECT_EQ(smallPaneNotice(blockPlacement(pane)), "Pane too small: needs 54x21 cells");
     const TerminalSize text = cells(70, 20);
-    EXPECT_EQ(smallPaneNotice(text, textPlacement(text, 80, 25)), "Pane too small: needs 80x25 cells");
-    const TerminalSize narrow = cells(5, 3);
-    EXPECT_EQ(smallPaneNotice(narrow, blockPlacement(narrow)), "Pane ");
+    EXPECT_EQ(smallPaneNotice(textPlacement(text, 80, 25)), "Pane too small: needs 80x25 cells");
 }
 
 using testing::setPixel;
@@ -176,8 +221,8 @@ TEST_P(CellToPixel, FindsTheScreenPixelUnderTheMiddleOfTheCell) {
         c.pixel);
 }
 
-const Placement sharpBlocks = blockPlacement(cells(330, 110));            // 320x100 cells from (6, 6)
-const Placement reducedBlocks = blockPlacement(cells(160, 60));           // 160x50 cells from (6, 1)
+const Placement blocks = blockPlacement(cells(80, 24));                   // 61x23 cells from (1, 10)
+const Placement wideBlocks = blockPlacement(cells(120, 40));              // 104x39 cells from (1, 9)
 const Placement sixel = imagePlacement(cells(80, 24, 10, 20), 320, true); // 613x460 pixels from (1, 10)
 const Placement text = textPlacement(cells(100, 30), 80, 25);             // 80x25 cells from (3, 11)
 const Placement cutText = textPlacement(cells(60, 20), 80, 25);           // 60x20 cells from (1, 1)
@@ -185,16 +230,14 @@ const Placement cutText = textPlacement(cells(60, 20), 80, 25);           // 60x
 // clang-format off
 const CellCase cellCases[] = {
     // name                                   placement      coverage              terminal          screen    row col  pixel
-    {"blocks first cell",                     sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200,   6,   6, ScreenPixel{0, 1}},
-    {"blocks Texas",                          sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200,  81, 141, ScreenPixel{135, 151}},
-    {"blocks last cell",                      sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200, 105, 325, ScreenPixel{319, 199}},
-    {"blocks left of the picture",            sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200,  50,   5, std::nullopt},
-    {"blocks above the picture",              sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200,   5,  50, std::nullopt},
-    {"blocks below the picture",              sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200, 106,  50, std::nullopt},
-    {"blocks right of the picture",           sharpBlocks,   Coverage::stretched,  cells(330, 110), 320, 200,  50, 326, std::nullopt},
-    {"reduced blocks first cell",             reducedBlocks, Coverage::stretched,  cells(160, 60),  320, 200,   6,   1, ScreenPixel{1, 2}},
-    {"reduced blocks last cell",              reducedBlocks, Coverage::stretched,  cells(160, 60),  320, 200,  55, 160, ScreenPixel{319, 198}},
-    {"kitty over 80-column text",             sharpBlocks,   Coverage::stretched,  cells(330, 110), 640, 200,   6, 325, ScreenPixel{639, 1}},
+    {"blocks first cell",                     blocks,        Coverage::stretched,  cells(80, 24),   320, 200,   1,  10, ScreenPixel{2, 4}},
+    {"blocks last cell",                      blocks,        Coverage::stretched,  cells(80, 24),   320, 200,  23,  70, ScreenPixel{317, 195}},
+    {"blocks left of the picture",            blocks,        Coverage::stretched,  cells(80, 24),   320, 200,  10,   9, std::nullopt},
+    {"blocks on the name's row",              blocks,        Coverage::stretched,  cells(80, 24),   320, 200,  24,  30, std::nullopt},
+    {"blocks right of the picture",           blocks,        Coverage::stretched,  cells(80, 24),   320, 200,  10,  71, std::nullopt},
+    {"wide blocks first cell",                wideBlocks,    Coverage::stretched,  cells(120, 40),  320, 200,   1,   9, ScreenPixel{1, 2}},
+    {"wide blocks last cell",                 wideBlocks,    Coverage::stretched,  cells(120, 40),  320, 200,  39, 112, ScreenPixel{318, 197}},
+    {"kitty over 80-column text",             blocks,        Coverage::stretched,  cells(80, 24),   640, 200,   1,  70, ScreenPixel{634, 4}},
     {"sixel first cell",                      sixel,         Coverage::pixels,     cells(80, 24, 10, 20), 320, 200, 1, 10, ScreenPixel{2, 4}},
     {"sixel last whole cell",                 sixel,         Coverage::pixels,     cells(80, 24, 10, 20), 320, 200, 23, 70, ScreenPixel{315, 195}},
     {"sixel cell past the picture's pixels",  sixel,         Coverage::pixels,     cells(80, 24, 10, 20), 320, 200, 23, 71, std::nullopt},

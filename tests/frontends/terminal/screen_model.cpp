@@ -36,7 +36,7 @@ void ScreenModel::put(char32_t character) {
     if (row_ >= 1 && row_ <= rows_ && column_ >= 1 && column_ <= columns_) {
         Cell& cell = cells_[static_cast<std::size_t>(row_ - 1) * static_cast<std::size_t>(columns_) +
                             static_cast<std::size_t>(column_ - 1)];
-        cell = Cell{character, ink_, paper_, true};
+        cell = Cell{character, ink_, paper_, true, reverse_};
     }
     if (column_ < columns_) {
         ++column_;
@@ -47,12 +47,16 @@ bool ScreenModel::sgr(const std::vector<int>& p) {
     if (p.empty()) {
         ink_.reset();
         paper_.reset();
+        reverse_ = false;
         return true;
     }
     for (std::size_t i = 0; i < p.size(); ++i) {
         if (p[i] == 0) {
             ink_.reset();
             paper_.reset();
+            reverse_ = false;
+        } else if (p[i] == 7) {
+            reverse_ = true;
         } else if ((p[i] == 38 || p[i] == 48) && i + 1 < p.size()) {
             std::optional<std::uint32_t>& target = p[i] == 38 ? ink_ : paper_;
             if (p[i + 1] == 2 && i + 4 < p.size()) {
@@ -75,6 +79,17 @@ bool ScreenModel::feed(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x1B && i + 1 < bytes.size() && (bytes[i + 1] == '_' || bytes[i + 1] == 'P')) {
+            const std::size_t end = bytes.find("\x1b\\", i + 2);
+            if (end == std::string_view::npos) {
+                error_ = "unfinished picture string at byte " + std::to_string(i);
+                return false;
+            }
+            pictures_.push_back(Picture{bytes[i + 1] == '_' ? 'k' : 's', row_, column_,
+                                        std::string(bytes.substr(i + 2, end - i - 2))});
+            i = end + 2;
+            continue;
+        }
         if (c == 0x1B) {
             if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
                 error_ = "escape other than CSI at byte " + std::to_string(i);
@@ -123,6 +138,16 @@ bool ScreenModel::feed(std::string_view bytes) {
                 }
                 for (Cell& cell : cells_) {
                     cell = Cell{U' ', std::nullopt, paper_, false};
+                }
+                break;
+            case 'K':
+                if (first != 0 && first != 2) {
+                    error_ = "erase other than 0K and 2K";
+                    return false;
+                }
+                for (int column = first == 2 ? 1 : column_; column <= columns_; ++column) {
+                    cells_[static_cast<std::size_t>((row_ - 1) * columns_ + column - 1)] =
+                        Cell{U' ', std::nullopt, paper_, false};
                 }
                 break;
             case 'm':

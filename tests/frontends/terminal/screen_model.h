@@ -8,9 +8,10 @@
 
 namespace kestovar::frontends::terminal::testing {
 
-// Just enough of a terminal to read back what the encoders write: cursor moves (CUP, CUU, CUF, CR, LF),
-// SGR colours (reset, 24-bit, 256), erase display, and UTF-8 text without automatic wrap. Anything else
-// fails the parse, so that an encoder cannot slip unknown bytes past the tests.
+// Just enough of a terminal to read back what the encoders write: pictures (kitty's APC commands and sixel
+// DCS strings, kept whole with the cell they start at), cursor moves (CUP, CUU, CUF, CR, LF),
+// SGR colours (reset, 24-bit, 256, reverse video), erase display and line, and UTF-8 text without automatic
+// wrap. Anything else fails the parse, so that an encoder cannot slip unknown bytes past the tests.
 class ScreenModel {
   public:
     struct Cell {
@@ -18,6 +19,16 @@ class ScreenModel {
         std::optional<std::uint32_t> ink;   // 0xRRGGBB, or the terminal's default
         std::optional<std::uint32_t> paper; // as ink
         bool written = false;
+        bool reverse = false; // in reverse video
+    };
+
+    // A picture command as it came: 'k' for a kitty command (its body from "G"), 's' for a sixel string
+    // (its body from the parameters before "q"), at the cursor's cell.
+    struct Picture {
+        char kind = 'k';
+        int row = 1;
+        int column = 1;
+        std::string body;
     };
 
     ScreenModel(int columns, int rows);
@@ -32,6 +43,9 @@ class ScreenModel {
     // The characters of a row as UTF-8, trailing spaces cut.
     std::string rowText(int row) const;
     int written() const;
+    const std::vector<Picture>& pictures() const { return pictures_; }
+    // Forgets the pictures seen so far, so that the next frame's can be read alone.
+    void clearPictures() { pictures_.clear(); }
 
   private:
     bool sgr(const std::vector<int>& parameters);
@@ -44,7 +58,9 @@ class ScreenModel {
     int column_ = 1;
     std::optional<std::uint32_t> ink_;
     std::optional<std::uint32_t> paper_;
+    bool reverse_ = false;
     std::string error_;
+    std::vector<Picture> pictures_;
 };
 
 } // namespace kestovar::frontends::terminal::testing

@@ -8,6 +8,8 @@ set(KESTOVAR_TERMINAL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pane_rows_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/picture_painter_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/scaled_words_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screen_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminfo_tests.cpp

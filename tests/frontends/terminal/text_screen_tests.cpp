@@ -37,7 +37,9 @@ const std::string boxTop = std::string(21, ' ') + "╔" + repeated("═", 31) + 
 const std::string boxSide = std::string(21, ' ') + "║" + std::string(31, ' ') + "║";
 const std::string boxBottom = std::string(21, ' ') + "╚" + repeated("═", 31) + "╝";
 
-TEST(TextAsOutput, LeavesTheClosingBoxAsTextWithTheCursorAtRow22) {
+// In a pane wider than the screen, the box stands in its middle, as it did while the program ran.
+TEST(TextAsOutput, LeavesTheClosingBoxAsTextInTheMiddleWithTheCursorAtRow22) {
+    const std::string margin(10, ' ');
     const TextScreen screen = closingScreen();
     ASSERT_EQ(screen.cursorRow, 22);
     ScreenModel terminal(100, 30);
@@ -46,12 +48,12 @@ TEST(TextAsOutput, LeavesTheClosingBoxAsTextWithTheCursorAtRow22) {
     for (int row = 1; row <= 6; ++row) {
         EXPECT_EQ(terminal.rowText(row), "") << "row " << row;
     }
-    EXPECT_EQ(terminal.rowText(7), boxTop);
-    EXPECT_EQ(terminal.rowText(8), boxSide);
-    EXPECT_EQ(terminal.rowText(9), std::string(21, ' ') + "║      Thank You for Using      ║");
-    EXPECT_EQ(terminal.rowText(11), std::string(21, ' ') + "║            KESTOVAR           ║");
-    EXPECT_EQ(terminal.rowText(12), std::string(21, ' ') + "║          version - 1.0        ║");
-    EXPECT_EQ(terminal.rowText(15), boxBottom);
+    EXPECT_EQ(terminal.rowText(7), margin + boxTop);
+    EXPECT_EQ(terminal.rowText(8), margin + boxSide);
+    EXPECT_EQ(terminal.rowText(9), margin + std::string(21, ' ') + "║      Thank You for Using      ║");
+    EXPECT_EQ(terminal.rowText(11), margin + std::string(21, ' ') + "║            KESTOVAR           ║");
+    EXPECT_EQ(terminal.rowText(12), margin + std::string(21, ' ') + "║          version - 1.0        ║");
+    EXPECT_EQ(terminal.rowText(15), margin + boxBottom);
     for (int row = 16; row <= 30; ++row) {
         EXPECT_EQ(terminal.rowText(row), "") << "row " << row;
     }

@@ -3,36 +3,13 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import {
-  dataDir,
-  expectScreen,
-  launchBrowser,
-  missing,
-  nativeShotWithout,
-  serve,
-  siteDir,
-  waitFor,
-} from "../lib/harness.mjs";
+import { dataDir, expectScreen, missing, nativeShotWithout, waitFor, useSite } from "../lib/harness.mjs";
 
 const skip = missing();
 describe("data", { skip }, () => {
-  let browser;
-  let server;
-  let desktop;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-    desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite({ desktop: true });
 
   test("a server that never answers, or answers with the wrong file, is named on the page", async () => {
     const picture = readFileSync(join(dataDir, "kestovar.001"));
@@ -71,9 +48,9 @@ describe("data", { skip }, () => {
       ],
     ];
     for (const [what, file, answer, words] of cases) {
-      const page = await desktop.newPage();
+      const page = await site.desktop.newPage();
       await page.route(`**/${file}`, (route) => (answer ? route.fulfill(answer) : undefined));
-      await page.goto(`${server.url}?fetch-limit-ms=1000`);
+      await page.goto(`${site.server.url}?fetch-limit-ms=1000`);
       await waitFor(page, () => globalThis.kestovarPage?.stats.waiting === true, null, `${what}: the program waiting`);
       const status = await page.evaluate(() => document.getElementById("status").textContent);
       assert.ok(
@@ -85,9 +62,9 @@ describe("data", { skip }, () => {
   });
 
   test("a data file the page cannot fetch is missing to the program, which says so as the PC did", async () => {
-    const page = await desktop.newPage();
+    const page = await site.desktop.newPage();
     await page.route("**/kestovar.003", (route) => route.fulfill({ status: 404, body: "" }));
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await waitFor(page, () => globalThis.kestovarPage?.stats.waiting === true, null, "the failure report's key wait");
     await expectScreen(page, nativeShotWithout("kestovar.003"), "the report of a missing title picture");
     await page.close();

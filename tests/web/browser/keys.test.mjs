@@ -1,33 +1,9 @@
 // The keyboard on the page: browser key presses to the PC's keys through the program's own mapping (the
 // desktop window's), which keys keep their browser meaning, the focus, and the type-ahead buffer.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import {
-  expectScreen,
-  launchBrowser,
-  missing,
-  nativeShot,
-  openOnMap,
-  openPage,
-  serve,
-  settle,
-  siteDir,
-} from "../lib/harness.mjs";
-
-const press = (code, key, modifiers = {}) => ({
-  code,
-  key,
-  shift: false,
-  ctrl: false,
-  alt: false,
-  meta: false,
-  capsLock: false,
-  numLock: false,
-  hasNumLock: true,
-  repeat: false,
-  ...modifiers,
-});
+import { expectScreen, missing, nativeShot, openOnMap, openPage, press, settle, useSite } from "../lib/harness.mjs";
 
 // The PC keys of a US keyboard's main block, row by row: the characters and the scan code of the first.
 const usRows = [
@@ -163,24 +139,10 @@ const mappings = [
 
 const skip = missing();
 describe("keys", { skip }, () => {
-  let browser;
-  let server;
-  let desktop;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-    desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite({ desktop: true });
 
   test("a table of browser key presses to PC keys, through the program's mapping", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     const mapped = await page.evaluate(
       (cases) =>
         cases.map(([, event, , , map]) => {
@@ -197,7 +159,7 @@ describe("keys", { skip }, () => {
   });
 
   test("Num Lock decides the keypad, and only the program's keys lose their browser meaning", async () => {
-    const page = await openOnMap(desktop, server.url);
+    const page = await openOnMap(site.desktop, site.server.url);
     // Synthetic events carry the lock states that the test's keyboard cannot set.
     const sent = await page.evaluate(() =>
       [
@@ -225,7 +187,7 @@ describe("keys", { skip }, () => {
   });
 
   test("of keys that come faster than the program takes them, 15 wait and the rest ring the bell", async () => {
-    const page = await openOnMap(desktop, server.url);
+    const page = await openOnMap(site.desktop, site.server.url);
     // All in one task of the page, so that the program first looks at its keys when all twenty are there.
     await page.evaluate(() => {
       for (let i = 0; i < 20; i++) {
@@ -245,7 +207,7 @@ describe("keys", { skip }, () => {
     "keys reach the program only in the application; Tab moves between it and the controls, and " +
       "every control acts on click",
     async () => {
-      const page = await openOnMap(desktop, server.url);
+      const page = await openOnMap(site.desktop, site.server.url);
       // Tab leaves the application for the next control; Shift+Tab comes back.
       await page.keyboard.press("Tab");
       const next = await page.evaluate(() => [document.activeElement.id, document.activeElement.tagName]);

@@ -1,37 +1,13 @@
 // Places on the page: links that open a state or a sheet page, the address that follows the screen
 // (from the place and page the program's description gives), Back and Forward, and "Go to state".
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import {
-  expectScreen,
-  launchBrowser,
-  missing,
-  nativeShot,
-  openOnMap,
-  openPage,
-  serve,
-  settle,
-  siteDir,
-} from "../lib/harness.mjs";
+import { expectScreen, missing, nativeShot, openOnMap, openPage, settle, useSite } from "../lib/harness.mjs";
 
 const skip = missing();
 describe("places", { skip }, () => {
-  let browser;
-  let server;
-  let desktop;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-    desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite({ desktop: true });
 
   test("a link opens the program there, as a script's goto does; one that names no place is no input", async () => {
     // [address, the native program's tokens, the page's title after]
@@ -43,14 +19,14 @@ describe("places", { skip }, () => {
       ["#alaska/9", ["goto:AK/9"], "Alaska, page 9 of 9"],
     ];
     for (const [hash, tokens, label] of cases) {
-      const page = await openPage(desktop, server.url + hash);
+      const page = await openPage(site.desktop, site.server.url + hash);
       await settle(page, 1);
       await expectScreen(page, nativeShot(tokens).picture, `opened at ${hash}`);
       assert.equal(await page.title(), `KESTOVAR \u2014 ${label}`, `the title opened at ${hash}`);
       await page.close();
     }
     for (const hash of ["#Atlantis", "#TX%20Enter", "#TX/0", "#TX/10"]) {
-      const page = await openPage(desktop, server.url + hash);
+      const page = await openPage(site.desktop, site.server.url + hash);
       await settle(page);
       assert.deepEqual(
         await page.evaluate(() => [kestovarPage.stats.keysSent, document.title]),
@@ -63,7 +39,7 @@ describe("places", { skip }, () => {
 
   test("the address follows the screen; Back and Forward go between the sheet and the map", async () => {
     const address = (page) => page.evaluate(() => location.hash);
-    const page = await openPage(desktop, `${server.url}#TX`);
+    const page = await openPage(site.desktop, `${site.server.url}#TX`);
     await settle(page, 1);
     await page.keyboard.press("ArrowRight");
     await settle(page, 2);
@@ -115,7 +91,7 @@ describe("places", { skip }, () => {
   });
 
   test("go to state: a combobox that offers states by name and takes the map there", async () => {
-    const page = await openOnMap(desktop, server.url);
+    const page = await openOnMap(site.desktop, site.server.url);
     await page.click("#goto-input");
     await page.keyboard.type("new");
     const offered = await page.evaluate(() => {

@@ -1,44 +1,34 @@
 // The pointer on the screen: the mouse's buttons and wheel, and a finger's tap and long press, each the
 // screen pixel under it to the program; beside the picture nothing is pressed.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   expectScreen,
-  launchBrowser,
   missing,
   nativeShot,
   nextFrames,
   openOnMap,
   openPage,
   pagePointOf,
-  serve,
   settle,
-  siteDir,
+  phone,
+  useSite,
 } from "../lib/harness.mjs";
 
 const skip = missing();
 describe("pointer", { skip }, () => {
-  let browser;
-  let server;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite();
 
   test(
     "mouse: a click on Texas moves the highlight there, a click on it opens its sheet, the wheel turns " +
       "the page and the right button goes back",
     async () => {
-      const desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-      const page = await openOnMap(desktop, server.url);
+      const desktop = await site.browser.newContext({
+        viewport: { width: 1024, height: 800 },
+        serviceWorkers: "block",
+      });
+      const page = await openOnMap(desktop, site.server.url);
       const texas = await pagePointOf(page, 135, 150);
       const steps = [
         ["Texas highlighted", () => page.mouse.click(texas.x, texas.y), "click:135,150"],
@@ -70,14 +60,8 @@ describe("pointer", { skip }, () => {
   );
 
   test("touch: a tap on Texas moves the highlight, a tap on it opens its sheet, a long press goes back", async () => {
-    const phone = await browser.newContext({
-      serviceWorkers: "block",
-      viewport: { width: 900, height: 420 },
-      hasTouch: true,
-      isMobile: true,
-      deviceScaleFactor: 2,
-    });
-    const page = await openPage(phone, server.url);
+    const phoneContext = await site.browser.newContext(phone);
+    const page = await openPage(phoneContext, site.server.url);
     await page.tap(`#pad button[aria-label="Enter"]`);
     await settle(page, 1);
     const texas = await pagePointOf(page, 135, 150);
@@ -132,6 +116,6 @@ describe("pointer", { skip }, () => {
       "one event for each touch, none for a swipe",
     );
     assert.deepEqual(page.kestovarErrors, []);
-    await phone.close();
+    await phoneContext.close();
   });
 });

@@ -2,21 +2,19 @@
 // drawn a whole number of times its size and scaled by the compositor, the sharp look's even pixels, the
 // CRT look's scanlines, the look remembered, and nothing drawn while nothing changes.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   decodePng,
   expectScreen,
-  launchBrowser,
   missing,
   nativeShot,
   nextFrames,
   openPage,
   screenshotTo,
-  serve,
   settle,
-  siteDir,
   waitFor,
+  useSite,
 } from "../lib/harness.mjs";
 
 // A row or column of the screen as the browser shows it (compositor included): the red channel of each
@@ -50,24 +48,10 @@ const present = (page, fill) =>
 
 const skip = missing();
 describe("screen", { skip }, () => {
-  let browser;
-  let server;
-  let desktop;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-    desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite({ desktop: true });
 
   test("the 4:3 box is laid out before the first frame, and nothing on the page moves after it", async () => {
-    const page = await desktop.newPage();
+    const page = await site.desktop.newPage();
     await page.addInitScript(() => {
       globalThis.shifts = [];
       new PerformanceObserver((list) => globalThis.shifts.push(...list.getEntries().map((e) => e.value))).observe({
@@ -75,7 +59,7 @@ describe("screen", { skip }, () => {
         buffered: true,
       });
     });
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     const before = await page.evaluate(() => {
       const box = document.getElementById("screen-box").getBoundingClientRect();
       return [box.width, box.height];
@@ -95,7 +79,7 @@ describe("screen", { skip }, () => {
   });
 
   test("the box follows the window, centred; the canvas holds the frame a whole number of times", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     for (const [width, height] of [
       [1024, 800],
       [700, 900],
@@ -145,7 +129,7 @@ describe("screen", { skip }, () => {
   });
 
   test("sharp look: every pixel of the screen as wide as every other at a scale between whole numbers", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     await page.setViewportSize({ width: 1280, height: 800 });
     await nextFrames(page);
     // A frame of alternate white and black columns: the light each white column leaves on a row of the
@@ -179,13 +163,13 @@ describe("screen", { skip }, () => {
   });
 
   test("CRT look: chosen on the page, remembered, drawn with even scanlines, the frame the program's", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     await page.setViewportSize({ width: 1280, height: 800 });
     await page.keyboard.press("Enter");
     await settle(page, 1);
     await page.selectOption("#look", "crt");
     assert.equal(await page.evaluate(() => kestovarPage.look()), "crt", "the look after choosing CRT");
-    await page.goto(server.url); // without the address of the state on show
+    await page.goto(site.server.url); // without the address of the state on show
     await waitFor(page, () => globalThis.kestovarPage?.stats.firstPresentMs != null, null, "the title after reload");
     assert.deepEqual(
       await page.evaluate(() => [kestovarPage.look(), document.getElementById("look").value]),
@@ -220,7 +204,7 @@ describe("screen", { skip }, () => {
   });
 
   test("nothing is drawn while nothing changes, in either look", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     for (const look of ["sharp", "crt"]) {
       await page.selectOption("#look", look);
       await nextFrames(page);

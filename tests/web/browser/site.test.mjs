@@ -4,25 +4,13 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { decodePng, launchBrowser, missing, serve, siteDir, waitFor } from "../lib/harness.mjs";
+import { decodePng, missing, siteDir, useSite, waitFor } from "../lib/harness.mjs";
 
 const skip = missing();
 describe("site", { skip }, () => {
-  let browser;
-  let server;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite();
 
   test("one page, its icons, and a manifest that makes it installable", () => {
     assert.deepEqual(
@@ -39,7 +27,7 @@ describe("site", { skip }, () => {
   });
 
   test("opened from disk, the page names the single-file page from its own folder and hides its controls", async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    const context = await site.browser.newContext({ viewport: { width: 1024, height: 800 } });
     const page = await context.newPage();
     await page.goto(pathToFileURL(join(siteDir, "index.html")).href);
     await waitFor(
@@ -64,7 +52,7 @@ describe("site", { skip }, () => {
   });
 
   test("a page script that cannot be fetched, or cannot run, is named on the page", async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
+    const context = await site.browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
     // [what, how the route answers kestovar.js, words the page must show]
     const cases = [
       ["a server error", { status: 500, body: "" }, "kestovar.js could not be loaded"],
@@ -79,7 +67,7 @@ describe("site", { skip }, () => {
     for (const [what, answer, words] of cases) {
       const page = await context.newPage();
       await page.route("**/kestovar.js", (route) => (answer ? route.fulfill(answer) : undefined));
-      await page.goto(`${server.url}?fetch-limit-ms=1000`, { waitUntil: "commit" });
+      await page.goto(`${site.server.url}?fetch-limit-ms=1000`, { waitUntil: "commit" });
       await waitFor(
         page,
         (words) => document.getElementById("status").textContent.includes(words),

@@ -1,30 +1,16 @@
 // The bell on the page: the program's bells through Web Audio, one tone at a time, and the sound asleep
 // between bells.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { launchBrowser, missing, openOnMap, openPage, serve, settle, siteDir, waitFor } from "../lib/harness.mjs";
+import { missing, openOnMap, openPage, settle, useSite, waitFor } from "../lib/harness.mjs";
 
 const skip = missing();
 describe("sound", { skip }, () => {
-  let browser;
-  let server;
-  let desktop;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-    desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite({ desktop: true });
 
   test("two bells at once sound as one tone", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     // A real key press first: browsers allow sound only after a gesture.
     await page.keyboard.press("Enter");
     await settle(page, 1);
@@ -42,7 +28,7 @@ describe("sound", { skip }, () => {
   });
 
   test("the sound sleeps between bells, suspended once a tone has played and resumed for the next", async () => {
-    const page = await openOnMap(desktop, server.url);
+    const page = await openOnMap(site.desktop, site.server.url);
     const audioIs = (state, what) => waitFor(page, (state) => kestovarPage.audioState() === state, state, what);
     await audioIs("suspended", "the sound suspended before any bell");
     for (let round = 1; round <= 2; round++) {

@@ -3,21 +3,20 @@
 // as many bells.
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   expectScreen,
   guardRequests,
   keyboardKeys,
-  launchBrowser,
   missing,
   nativeShot,
   openPage,
   padButtons,
-  serve,
   settle,
   singlePage,
-  siteDir,
+  phone,
+  useSite,
 } from "../lib/harness.mjs";
 
 // Each step's keys; the touch pad walks the same way, less the steps with keys it does not have.
@@ -48,24 +47,12 @@ async function walk(page, press, { canPress = () => true } = {}) {
 
 const skip = missing();
 describe("walk", { skip }, () => {
-  let browser;
-  let server;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite();
 
   test("keyboard: the frame is the headless screen after the same keys, and Start again starts anew", async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
+    const context = await site.browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
     const strays = guardRequests(context);
-    const page = await openPage(context, server.url);
+    const page = await openPage(context, site.server.url);
     await walk(page, (token) => page.keyboard.press(keyboardKeys[token]));
     assert.equal(await page.locator("#again").isVisible(), true, "Start again after the end");
     assert.deepEqual(
@@ -87,25 +74,19 @@ describe("walk", { skip }, () => {
   });
 
   test("touch pad: shown by itself on a touch screen, and tapping it walks the program as the keys do", async () => {
-    const phone = await browser.newContext({
-      serviceWorkers: "block",
-      viewport: { width: 900, height: 420 },
-      hasTouch: true,
-      isMobile: true,
-      deviceScaleFactor: 2,
-    });
-    const page = await openPage(phone, server.url);
+    const phoneContext = await site.browser.newContext(phone);
+    const page = await openPage(phoneContext, site.server.url);
     assert.equal(await page.locator("#pad").isVisible(), true, "pad on a touch device");
     await walk(page, (token) => page.tap(`#pad button[aria-label="${padButtons[token]}"]`), {
       canPress: (token) => token in padButtons,
     });
     assert.deepEqual(page.kestovarErrors, []);
-    await phone.close();
+    await phoneContext.close();
   });
 
   test("touch pad on a desktop: hidden, shown by its toggle, and each button is its key", async () => {
-    const desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-    const page = await openPage(desktop, server.url);
+    const desktop = await site.browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
+    const page = await openPage(desktop, site.server.url);
     assert.equal(await page.locator("#pad").isVisible(), false, "pad on a desktop");
     await page.click("#pad-toggle");
     assert.equal(await page.locator("#pad").isVisible(), true, "pad after the toggle");
@@ -132,7 +113,7 @@ describe("walk", { skip }, () => {
   });
 
   test("single-file page: opens from disk with everything inside, and asks for nothing", async () => {
-    const offline = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+    const offline = await site.browser.newContext({ viewport: { width: 1024, height: 800 } });
     const strays = guardRequests(offline, (url) => ["file:", "data:", "blob:"].includes(url.protocol));
     const page = await openPage(offline, pathToFileURL(singlePage).href);
     await expectScreen(page, nativeShot([]).picture, "single page: title picture");

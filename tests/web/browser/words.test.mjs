@@ -1,43 +1,27 @@
 // What the page says of the screen: the live region (coalesced over a run of keys, the native program's
 // own words), Chromium's accessibility tree, and the Text view.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
   keyboardKeys,
-  launchBrowser,
   missing,
   nativeSaid,
   nextFrames,
   openOnMap,
   openPage,
   screenshotTo,
-  serve,
   settle,
-  siteDir,
   waitFor,
+  useSite,
 } from "../lib/harness.mjs";
 
 const skip = missing();
 describe("words", { skip }, () => {
-  let browser;
-  let server;
-  let desktop;
-  before(async () => {
-    server = await serve(siteDir);
-    browser = await launchBrowser();
-    desktop = await browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
-  });
-  after(
-    async () => {
-      await browser?.close();
-      server?.stop();
-    },
-    { timeout: 60000 },
-  );
+  const site = useSite({ desktop: true });
 
   test("live region: ten arrows within 100 ms change it at most twice, ending on the last state", async () => {
-    const page = await openOnMap(desktop, server.url);
+    const page = await openOnMap(site.desktop, site.server.url);
     await waitFor(page, () => kestovarPage.stats.liveChanges >= 1, null, "the map told");
     await new Promise((done) => setTimeout(done, 400));
     const before = await page.evaluate(() => kestovarPage.stats.liveChanges);
@@ -75,7 +59,7 @@ describe("words", { skip }, () => {
   });
 
   test("screen reader: the live region, the screen's text and the accessibility tree, Texas to page 2", async () => {
-    const page = await openPage(desktop, server.url);
+    const page = await openPage(site.desktop, site.server.url);
     assert.deepEqual(
       await page.evaluate(() => {
         const element = document.getElementById("screen-area");
@@ -111,7 +95,7 @@ describe("words", { skip }, () => {
 
     // Chromium's own accessibility tree: the words are text of a polite live region, the application has
     // its name, and the screen's text can be read line by line.
-    const cdp = await desktop.newCDPSession(page);
+    const cdp = await site.desktop.newCDPSession(page);
     const { nodes } = await cdp.send("Accessibility.getFullAXTree");
     const property = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
     const byId = new Map(nodes.map((node) => [node.nodeId, node]));
@@ -169,7 +153,7 @@ describe("words", { skip }, () => {
   });
 
   test("text view: a definition list beside the canvas, State Capitol is Austin; the map's ways", async () => {
-    const page = await openPage(desktop, `${server.url}#TX/1`);
+    const page = await openPage(site.desktop, `${site.server.url}#TX/1`);
     await settle(page, 1);
     await page.click("#text-toggle");
     const view = await page.evaluate(() => {
@@ -214,14 +198,14 @@ describe("words", { skip }, () => {
     "phone upright (390x844): the screen as wide as the page, the controls below it, the text " +
       "readable, pinch-zoom allowed, no sideways scrolling",
     async () => {
-      const upright = await browser.newContext({
+      const upright = await site.browser.newContext({
         viewport: { width: 390, height: 844 },
         hasTouch: true,
         isMobile: true,
         deviceScaleFactor: 3,
         serviceWorkers: "block",
       });
-      const page = await openPage(upright, server.url);
+      const page = await openPage(upright, site.server.url);
       await page.tap(`#pad button[aria-label="Enter"]`);
       await settle(page, 1);
       await nextFrames(page);

@@ -13,8 +13,10 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { delimiter, dirname, extname, join, resolve } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
+import { padPress } from "../../../src/frontends/web/page/pad.js";
 import { decodePng, encodePng } from "./png.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -70,6 +72,41 @@ export function missing() {
   }
   return false;
 }
+
+// The suite's Chromium, a server of the site and, for a suite that asks, a desktop-sized context without
+// the service worker (whose kept copies would answer in place of the test's routes): made before the
+// suite's tests and closed after them, on the object returned.
+export function useSite({ desktop = false } = {}) {
+  const site = {};
+  before(async () => {
+    site.server = await serve(siteDir);
+    site.browser = await launchBrowser();
+    if (desktop) {
+      site.desktop = await site.browser.newContext({ viewport: { width: 1024, height: 800 }, serviceWorkers: "block" });
+    }
+  });
+  after(
+    async () => {
+      await site.browser?.close();
+      site.server?.stop();
+    },
+    { timeout: 60000 },
+  );
+  return site;
+}
+
+// A phone held sideways: a touch screen, twice as many device pixels as CSS pixels.
+export const phone = {
+  serviceWorkers: "block",
+  viewport: { width: 900, height: 420 },
+  hasTouch: true,
+  isMobile: true,
+  deviceScaleFactor: 2,
+};
+
+// A key press as the page names it for the program's mapping: the key alone, or with the modifiers and
+// lock states given.
+export const press = (code, key, modifiers = {}) => ({ ...padPress(code), key, ...modifiers });
 
 export async function launchBrowser(args = []) {
   const { chromium } = await import("playwright-core");

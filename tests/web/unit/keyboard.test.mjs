@@ -3,20 +3,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { hidPosition, layoutCharacter, pcKeyFor } from "../../../src/frontends/web/page/keyboard.js";
-
-const press = (code, key, modifiers = {}) => ({
-  code,
-  key,
-  shift: false,
-  ctrl: false,
-  alt: false,
-  meta: false,
-  capsLock: false,
-  numLock: false,
-  hasNumLock: true,
-  repeat: false,
-  ...modifiers,
-});
+import { press } from "../lib/harness.mjs";
 
 test("layout character: key values to the code point the program's mapping takes", () => {
   const germanMap = new Map([
