@@ -196,7 +196,11 @@ std::string spokenText(const std::vector<std::string>& sentences) {
         if (!text.empty()) {
             text += ' ';
         }
+        const std::size_t start = text.size();
         text += sentence;
+        if (text[start] >= 'a' && text[start] <= 'z') {
+            text[start] = static_cast<char>(text[start] - 'a' + 'A');
+        }
         const char end = sentence.back();
         if (end != '.' && end != '!' && end != '?') {
             text += '.';
@@ -238,8 +242,10 @@ bool seenBefore(const std::vector<std::string>& before, const std::string& row, 
 std::vector<std::string> Announcer::announce(const machine::Display& display,
                                              const meaning::ScreenMeaning& meaning) {
     std::vector<std::string> said;
+    reason_.clear();
     if (meaning.bellMeanings() != bellMeanings_ && !meaning.bellMeaning().empty()) {
-        said.push_back(meaning.bellMeaning());
+        reason_ = meaning.bellMeaning();
+        said.push_back(reason_);
     }
     const meaning::ScreenDescription& description = meaning.description();
     const bool describedAnew =

@@ -20,7 +20,8 @@ std::vector<std::string> readableRows(const machine::ScreenText& text);
 // The rows that say something, in reading order: what a person reviewing the screen line by line reads.
 std::vector<std::string> readableLines(const std::vector<std::string>& rows);
 
-// Sentences as one utterance: each ends with a full stop unless it ends with one already.
+// Sentences as one utterance: each begins with a capital (a reason such as "no state that way" is a
+// sentence of its own there) and ends with a full stop unless it ends with one already.
 std::string spokenText(const std::vector<std::string>& sentences);
 
 // A described field as one sentence: "State Song: I Love You, California" (its parts joined with spaces,
@@ -43,6 +44,9 @@ class Announcer {
     std::vector<std::string> announce(const machine::Display& display, const meaning::ScreenMeaning& meaning);
     // The sentences of the last announcement that said something, to be said again on request.
     const std::vector<std::string>& lastSaid() const { return lastSaid_; }
+    // The sentence of the last announcement that told why the bell rang or a key did nothing; empty when
+    // it told no reason.
+    const std::string& reason() const { return reason_; }
     // The rows of the screen last announced (see readableRows).
     const std::vector<std::string>& rows() const { return rows_; }
     const std::string& label() const { return label_; }
@@ -56,6 +60,7 @@ class Announcer {
     int columns_ = 0;
     std::vector<std::string> rows_;
     std::vector<std::string> lastSaid_;
+    std::string reason_;
 };
 
 // Where one is, on request: the screen's label and where each way leads ("Map: Texas", "Up: Oklahoma", …,

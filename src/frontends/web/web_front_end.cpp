@@ -99,11 +99,14 @@ EM_JS(void, kestovar_page_wait_for_key, (), {
 });
 
 // What a screen reader is to be told of the screen just presented and what the page shows as its text, in
-// steps: begin with the screen's label, the words to say (empty when nothing changed) and the place and
-// page it shows (-1 and 0 for a screen of no place), then each field of the program's description, each
-// way on from it, and each line of the screen that the description does not stand for, then end. UTF-8.
-EM_JS(void, kestovar_page_describe_begin, (const char* label, const char* spoken, int place, int page), {
-    Module.page.describe.begin(UTF8ToString(label), UTF8ToString(spoken), place, page);
+// steps: begin with the screen's label, the words to say (empty when nothing changed), the part of them
+// that is the bell's reason (empty for none) and the place and page it shows (-1 and 0 for a screen of no
+// place), then each field of the program's description, each way on from it, each line of the screen that
+// the description does not stand for, and each page of the whole the screen is part of with its fields,
+// then end. UTF-8.
+EM_JS(void, kestovar_page_describe_begin, (const char* label, const char* spoken, const char* reason, int place,
+                                           int page), {
+    Module.page.describe.begin(UTF8ToString(label), UTF8ToString(spoken), UTF8ToString(reason), place, page);
 });
 
 EM_JS(void, kestovar_page_describe_field, (const char* label, const char* value), {
@@ -116,6 +119,14 @@ EM_JS(void, kestovar_page_describe_way, (const char* label, const char* value), 
 
 EM_JS(void, kestovar_page_describe_line, (const char* text), {
     Module.page.describe.line(UTF8ToString(text));
+});
+
+EM_JS(void, kestovar_page_describe_page, (const char* label), {
+    Module.page.describe.page(UTF8ToString(label));
+});
+
+EM_JS(void, kestovar_page_describe_page_field, (const char* label, const char* value), {
+    Module.page.describe.pageField(UTF8ToString(label), UTF8ToString(value));
 });
 
 EM_JS(void, kestovar_page_describe_end, (), {
@@ -338,9 +349,10 @@ void WebFrontEnd::describe(const machine::Display& display) {
         }
     }
     const std::string spoken = spokenText(announcer_.announce(display, meaning_));
+    const std::string reason = spokenText({announcer_.reason()});
     const meaning::ScreenDescription& description = meaning_.description();
     kestovar_page_describe_begin(fieldSentence({description.label, {}}).c_str(), spoken.c_str(),
-                                 description.place, description.page);
+                                 reason.c_str(), description.place, description.page);
     auto handOver = [](const meaning::DescribedField& field, auto hand) {
         hand(fieldSentence({field.label, {}}).c_str(), fieldSentence({{}, field.parts}).c_str());
     };
@@ -354,6 +366,12 @@ void WebFrontEnd::describe(const machine::Display& display) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         if (!rows[row].empty() && !meaning::isDescribedRow(description, static_cast<int>(row) + 1)) {
             kestovar_page_describe_line(rows[row].c_str());
+        }
+    }
+    for (const meaning::DescribedPage& page : description.document) {
+        kestovar_page_describe_page(fieldSentence({page.label, {}}).c_str());
+        for (const meaning::DescribedField& field : page.fields) {
+            handOver(field, kestovar_page_describe_page_field);
         }
     }
     kestovar_page_describe_end();

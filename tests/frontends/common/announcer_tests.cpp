@@ -84,9 +84,11 @@ TEST(ReadableRows, CellsThatShowNoCharacterPartTheWords) {
     EXPECT_EQ(readableRows(machine::readScreenText(display))[22], "Texas, Austin");
 }
 
-TEST(SpokenText, EndsEachSentenceOnce) {
+TEST(SpokenText, BeginsAndEndsEachSentenceOnce) {
     EXPECT_EQ(spokenText({"KESTOVAR, version 1.0. Press any key.", "Map: California", "", "Hawaii"}),
               "KESTOVAR, version 1.0. Press any key. Map: California. Hawaii.");
+    EXPECT_EQ(spokenText({"Texas", "no state that way", "(none in 1991)"}),
+              "Texas. No state that way. (none in 1991).");
     EXPECT_EQ(spokenText({}), "");
 }
 
@@ -126,7 +128,9 @@ TEST(Announcer, ABellsMeaningIsSaidOnceBeforeTheScreen) {
     meaning.noteBell("no state that way");
     meaning.describe("Map: Oregon");
     EXPECT_EQ(announcer.announce(display, meaning), (Sentences{"no state that way", "Oregon"}));
+    EXPECT_EQ(announcer.reason(), "no state that way");
     EXPECT_EQ(announcer.announce(display, meaning), Sentences{});
+    EXPECT_EQ(announcer.reason(), "") << "the reason is the last announcement's only";
 }
 
 TEST(Announcer, WithoutANewDescriptionOnlyNewTextIsSaidAndScrolledTextIsNot) {

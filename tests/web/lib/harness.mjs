@@ -157,7 +157,8 @@ export function nativeShotWithout(missingFile) {
 }
 
 // What the native program would say after each key: the "say" lines of its trace, grouped by the key they
-// follow, each group as one utterance (sentences ended with a full stop, as the announcer's spoken text is).
+// follow, each group as one utterance (sentences begun with a capital and ended with a full stop, as the
+// announcer's spoken text is).
 export function nativeSaid(tokens) {
   const trace = join(workDir(), `said-${shots++}.trace`);
   runNative(["--data-dir", dataDir, "--keys", tokens.join(" "), "--trace", trace]);
@@ -169,7 +170,8 @@ export function nativeSaid(tokens) {
       groups.at(-1).push(line.slice(4));
     }
   }
-  return groups.map((sentences) => sentences.map((s) => (/[.!?]$/.test(s) ? s : `${s}.`)).join(" "));
+  const sentence = (s) => s.charAt(0).toUpperCase() + s.slice(1) + (/[.!?]$/.test(s) ? "" : ".");
+  return groups.map((sentences) => sentences.map(sentence).join(" "));
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// The bar's controls beside "Go to state": the Text view's and the keypad's toggles, the choice of look
-// (remembered by the browser), and "Start again" at the end of the run.
+// The bar's controls beside "Go to state": the Text view's, the whole sheet's and the keypad's toggles, the
+// choice of look (remembered by the browser), and "Start again" at the end of the run.
 
 import { element, keepFocusOffButton } from "./dom.js";
 import { showPad, shownFromTheStart } from "./pad.js";
@@ -22,20 +22,44 @@ function rememberLook(look) {
   }
 }
 
-function toggleText(button) {
-  button.addEventListener("click", () => {
-    const on = !document.body.classList.contains("text-on");
-    document.body.classList.toggle("text-on", on);
-    button.setAttribute("aria-pressed", on ? "true" : "false");
+const pressed = (button) => button.getAttribute("aria-pressed") === "true";
+
+function press(button, on) {
+  button.setAttribute("aria-pressed", on ? "true" : "false");
+}
+
+// The Text view shown or not; shown, it is in the order of Tab, so that the keyboard reaches and scrolls
+// it (hidden, a screen reader still reads it, and no invisible stop is left for Tab).
+function showText(on, textToggle) {
+  document.body.classList.toggle("text-on", on);
+  press(textToggle, on);
+  const view = element("screen-text");
+  if (on) {
+    view.tabIndex = 0;
+  } else {
+    view.removeAttribute("tabindex");
+  }
+}
+
+// "Whole sheet" shows the Text view with every page of the sheet; the Text toggle alone hides it again.
+function toggleTextAndSheet(textToggle, sheetToggle, textView) {
+  textToggle.addEventListener("click", () => showText(!pressed(textToggle), textToggle));
+  sheetToggle.addEventListener("click", () => {
+    const on = !pressed(sheetToggle);
+    press(sheetToggle, on);
+    textView.setWholeSheet(on);
+    if (on) {
+      showText(true, textToggle);
+    }
   });
 }
 
-// screen: its setLook.
-export function setUpControls(screen) {
+// screen: its setLook; textView: its setWholeSheet.
+export function setUpControls(screen, textView) {
   for (const button of document.querySelectorAll("#pad button, #bar button")) {
     keepFocusOffButton(button);
   }
-  toggleText(element("text-toggle"));
+  toggleTextAndSheet(element("text-toggle"), element("sheet-toggle"), textView);
   const pad = { body: document.body, toggle: element("pad-toggle") };
   let padShown = shownFromTheStart();
   pad.toggle.setAttribute("aria-pressed", padShown ? "true" : "false");

@@ -2,6 +2,8 @@
 // program the object it talks to (Module.page, program_bridge.js). The served page fetches the program
 // and its six data files from beside it; the single-file page carries them.
 
+import { createAllStates } from "./all_states.js";
+import { createApplicationName } from "./application_name.js";
 import { compileProgram, defaultFetchLimitMs, fetchDataFile } from "./data.js";
 import { element } from "./dom.js";
 import { setUpFullscreen } from "./fullscreen.js";
@@ -18,6 +20,7 @@ import { createBell } from "./bell.js";
 import { createSpeech } from "./speech.js";
 import { createStatistics } from "./statistics.js";
 import { createStatus } from "./status.js";
+import { createTextView } from "./text_view.js";
 import { setUpControls } from "./controls.js";
 
 function focusApplication() {
@@ -71,7 +74,8 @@ export function startPage({ createProgram, dataNames, embedded }) {
   listenToPointer({ canvas, screen, input, allowSound, focusApplication });
   listenToPad({ pad: element("pad"), input, allowSound });
   setUpFullscreen(element("fullscreen"));
-  setUpControls(screen);
+  const textView = createTextView({ heading: element("screen-heading"), body: element("screen-body") });
+  setUpControls(screen, textView);
   const speech = createSpeech(element("spoken"), statistics);
   const places = [];
   let program = null;
@@ -97,6 +101,12 @@ export function startPage({ createProgram, dataNames, embedded }) {
       focusApplication();
     },
   });
+  const allStates = createAllStates({
+    details: element("all-states"),
+    list: element("all-states-list"),
+    places,
+    focusApplication,
+  });
   // The program's keys go to the application, which a screen reader passes them to as they are typed.
   focusApplication();
 
@@ -114,6 +124,9 @@ export function startPage({ createProgram, dataNames, embedded }) {
     speech,
     links,
     places,
+    textView,
+    applicationName: createApplicationName(area),
+    placesOffered: () => allStates.fill(),
     dataFiles: () => dataFiles,
     dropDataFiles: () => {
       dataFiles = [];

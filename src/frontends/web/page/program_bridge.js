@@ -2,14 +2,14 @@
 // web_front_end.cpp (each EM_JS there names the one it makes). It only passes them on to the page's parts.
 
 import { record } from "./statistics.js";
-import { showScreenText } from "./text_view.js";
-import { element } from "./dom.js";
 import { offerStartAgain } from "./controls.js";
 import { quietMs } from "./speech.js";
 
+// parts: { statistics, status, input, screen, bell, speech, links, places, textView, applicationName,
+// placesOffered() (once the program has offered every place), dataFiles(), dropDataFiles() }.
 export function createBridge(parts) {
-  const { statistics, status, input, screen, bell, speech, links, places } = parts;
-  // The screen being handed over: { label, spoken, place, page, fields, ways, lines }.
+  const { statistics, status, input, screen, bell, speech, links, places, textView, applicationName } = parts;
+  // The screen being handed over: { label, spoken, reason, place, page, fields, ways, lines, document }.
   let described = null;
   // The tab's title and the page's address follow the screen once the keys pause, as the live region
   // does: a run of keys renames the tab and rewrites its history entry once, not at every key (either
@@ -28,6 +28,7 @@ export function createBridge(parts) {
     following = setTimeout(() => {
       statistics.following = false;
       retitle();
+      applicationName.show(followed.label, followed.place);
       links.shown(followed.place, followed.page);
     }, quietMs);
   }
@@ -65,23 +66,40 @@ export function createBridge(parts) {
       places.push({ code, name });
     },
     describe: {
-      begin(label, spoken, place, page) {
-        described = { label, spoken, place, page, fields: [], ways: [], lines: [] };
+      begin(label, spoken, reason, place, page) {
+        described = { label, spoken, reason, place, page, fields: [], ways: [], lines: [], document: [] };
       },
       field(label, value) {
-        described.fields.push([label, value]);
+        described.fields.push([label, value, []]);
+      },
+      // One item of the field handed over last, which is a list.
+      item(text) {
+        described.fields.at(-1)[2].push(text);
       },
       way(label, value) {
-        described.ways.push([label, value]);
+        described.ways.push([label, value, []]);
       },
       line(text) {
         described.lines.push(text);
       },
+      // A page of the whole the screen is part of (a sheet), then its fields.
+      page(label) {
+        described.document.push({ label, fields: [] });
+      },
+      pageField(label, value) {
+        described.document.at(-1).fields.push([label, value, []]);
+      },
+      pageItem(text) {
+        described.document.at(-1).fields.at(-1)[2].push(text);
+      },
       end() {
         const screenNow = described;
         described = null;
-        speech.announce(screenNow.spoken);
-        showScreenText({ heading: element("screen-heading"), body: element("screen-body") }, screenNow);
+        if (places.length > 0) {
+          parts.placesOffered();
+        }
+        speech.announce(screenNow.spoken, screenNow.reason);
+        textView.show(screenNow);
         follow(screenNow);
         links.followLinkAtLoad();
       },
@@ -95,6 +113,7 @@ export function createBridge(parts) {
       clearTimeout(following);
       statistics.following = false;
       retitle();
+      applicationName.show("", -1);
       links.finish();
       status.set(code === 0 ? "The program has ended." : `The program has ended (status ${code}).`);
       offerStartAgain();

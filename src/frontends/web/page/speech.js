@@ -1,11 +1,24 @@
 // What a screen reader is told as the screen changes: one polite live region, coalesced so that a run of
 // keys is told only the screen it ends on, and never added to, so that a screen reader that queues polite
-// messages has no backlog to read.
+// messages has no backlog to read. A key that only rings the bell (no state that way) while the screen
+// before it still waits to be told is told after it, so that neither the place nor the reason is lost.
 
 import { made } from "./dom.js";
 
 // The quiet that ends a run of keys, after which the screen it ended on is told.
 export const quietMs = 200;
+
+// What waits to be told, from what waited and the newest words: the newest screen's words, or, where the
+// newest words are only the bell's reason, the screen's words that waited followed by the reason (the
+// latest reason, never a pile of them). words as the program said them; reason the part of them that is
+// the bell's meaning ("" for none).
+export function coalesced(waiting, words, reason) {
+  const onlyReason = reason !== "" && words === reason;
+  if (onlyReason && waiting !== null && waiting.screen !== "") {
+    return { screen: waiting.screen, words: `${waiting.screen} ${reason}` };
+  }
+  return { screen: onlyReason ? "" : words, words };
+}
 
 export function createSpeech(region, statistics) {
   let timer = null;
@@ -17,16 +30,16 @@ export function createSpeech(region, statistics) {
     if (pending === null) {
       return;
     }
-    region.replaceChildren(made("p", pending));
+    region.replaceChildren(made("p", pending.words));
     pending = null;
     statistics.liveChanges++;
   }
 
   return {
     // words: empty when nothing changed; the words waiting are then told as they would have been.
-    announce(words) {
+    announce(words, reason = "") {
       if (words) {
-        pending = words;
+        pending = coalesced(pending, words, reason);
       }
       if (pending === null) {
         return;

@@ -1,38 +1,83 @@
 // The screen as page text (the "Text" view): the screen's label as a heading, the program's fields as a
-// definition list, the ways on from the screen under "From here", the lines the program does not describe
-// as paragraphs; which anyone can read, select, copy and zoom, and screen readers read always.
+// definition list (a field of several items as a list inside its definition), the ways on from the screen
+// under "From here", the lines the program does not describe as paragraphs; which anyone can read,
+// select, copy and zoom, and screen readers read always. "Whole sheet" shows, on a sheet, all nine of its
+// pages one after the other, a heading each, the page on show marked as the current one.
 
 import { made } from "./dom.js";
 
-// A definition list of (label, value) pairs; a pair without a label is a paragraph of its own and one
-// without a value a heading, each between lists.
-function fieldNodes(pairs) {
+// A field's value, its items as a list where it has more than one.
+function definition([, value, items]) {
+  const node = made("dd");
+  if (items && items.length > 1) {
+    node.append(made("ul"));
+    node.firstChild.append(...items.map((item) => made("li", item)));
+  } else {
+    node.textContent = value;
+  }
+  return node;
+}
+
+// A definition list of fields ([label, value, items]); a field without a label is a paragraph of its own
+// and one without a value a heading (of the level given), each between lists.
+function fieldNodes(fields, headingTag = "h3") {
   const nodes = [];
   let list = null;
-  for (const [label, value] of pairs) {
+  for (const field of fields) {
+    const [label, value] = field;
     if (label && value) {
       if (list === null) {
         list = made("dl");
         nodes.push(list);
       }
-      list.append(made("dt", label), made("dd", value));
+      list.append(made("dt", label), definition(field));
       continue;
     }
     list = null;
-    nodes.push(value ? made("p", value) : made("h3", label));
+    nodes.push(value ? made("p", value) : made(headingTag, label));
   }
   return nodes;
 }
 
-// screen: { label, fields, ways, lines }, fields and ways as [label, value] pairs.
-export function showScreenText({ heading, body }, screen) {
-  heading.textContent = screen.label || "KESTOVAR";
-  const nodes = fieldNodes(screen.fields);
-  if (screen.ways.length) {
-    nodes.push(made("h3", "From here"), ...fieldNodes(screen.ways));
+function sheetNodes(screen) {
+  const nodes = [];
+  for (const page of screen.document) {
+    const heading = made("h3", page.label);
+    if (page.label === screen.label) {
+      heading.setAttribute("aria-current", "page");
+    }
+    nodes.push(heading, ...fieldNodes(page.fields, "h4"));
   }
-  for (const line of screen.lines) {
-    nodes.push(made("p", line));
+  return nodes;
+}
+
+// parts: { heading, body }. A screen: { label, fields, ways, lines, document }, fields and ways as
+// [label, value, items], document as pages { label, fields }.
+export function createTextView({ heading, body }) {
+  let shown = null;
+  let wholeSheet = false;
+
+  function show(screen) {
+    shown = screen;
+    heading.textContent = screen.label || "KESTOVAR";
+    const sheet = wholeSheet && screen.document.length > 0;
+    const nodes = sheet ? sheetNodes(screen) : fieldNodes(screen.fields);
+    if (screen.ways.length) {
+      nodes.push(made("h3", "From here"), ...fieldNodes(screen.ways));
+    }
+    for (const line of screen.lines) {
+      nodes.push(made("p", line));
+    }
+    body.replaceChildren(...nodes);
   }
-  body.replaceChildren(...nodes);
+
+  return {
+    show,
+    setWholeSheet(on) {
+      wholeSheet = on;
+      if (shown !== null) {
+        show(shown);
+      }
+    },
+  };
 }
