@@ -4,9 +4,9 @@
 #include "app/run_program.h"
 #include "facts/record_layout.h"
 #include "machine/keys.h"
-#include "script/scripted_input.h"
 #include "map/navigation_graph.h"
 #include "map/regions.h"
+#include "script/scripted_input.h"
 
 #include <algorithm>
 #include <cstdio>
