@@ -170,7 +170,7 @@ std::string WindowFrontEnd::open() {
     accessibilityFound_ = screenshotWritten_ + 1;
     // Every answer is drawn over the window, paged and closed by a key, as well as spoken where speech
     // is on: someone who sees the window and hears nothing has it too.
-    commands_.showAnswers(true);
+    hook_.commands().showAnswers(true);
     x11_.watch(video_.sdlWindow());
     bell_.start();
     if (options_.speech == OwnSpeech::always) {
