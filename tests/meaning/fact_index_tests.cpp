@@ -8,7 +8,6 @@
 namespace kestovar::meaning {
 namespace {
 
-
 DescribedField field(std::string label, std::vector<std::string> parts) {
     return DescribedField{std::move(label), std::move(parts)};
 }
