@@ -2,6 +2,8 @@
 
 #include "machine/font.h"
 
+#include <cstring>
+
 namespace kestovar::frontends {
 
 namespace {
@@ -25,32 +27,35 @@ constexpr std::array<PixelQuad, 256> makeQuadTable() {
 
 constexpr std::array<PixelQuad, 256> quadTable = makeQuadTable();
 
-void renderMode1(const machine::Display& display, Frame& frame) {
-    const auto colours = mode1Colours(display.background(), display.palette());
-    const machine::VideoMemory& memory = display.memory();
-    for (int y = 0; y < machine::screenPixelHeight; ++y) {
-        const std::size_t row = machine::graphicsRowOffset(y);
-        std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::narrowPixelWidth];
-        for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
-            const PixelQuad& quad = quadTable[memory[row + b]];
-            for (std::size_t p = 0; p < 4; ++p) {
-                *out++ = colours[quad.values[p]];
-            }
+void renderMode1Row(const machine::VideoMemory& memory, const std::array<std::uint32_t, 4>& colours, int y,
+                    Frame& frame) {
+    const std::size_t row = machine::graphicsRowOffset(y);
+    std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::narrowPixelWidth];
+    for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
+        const PixelQuad& quad = quadTable[memory[row + b]];
+        for (std::size_t p = 0; p < 4; ++p) {
+            *out++ = colours[quad.values[p]];
         }
     }
 }
 
-void renderMode2(const machine::Display& display, Frame& frame) {
-    const machine::VideoMemory& memory = display.memory();
-    for (int y = 0; y < machine::screenPixelHeight; ++y) {
-        const std::size_t row = machine::graphicsRowOffset(y);
-        std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::widePixelWidth];
-        for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
-            const std::uint8_t bits = memory[row + b];
-            for (int p = 0; p < machine::mode2PixelsPerByte; ++p) {
-                *out++ = (bits & (0x80 >> p)) ? cgaColours[15] : cgaColours[0];
-            }
+void renderMode2Row(const machine::VideoMemory& memory, int y, Frame& frame) {
+    const std::size_t row = machine::graphicsRowOffset(y);
+    std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::widePixelWidth];
+    for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
+        const std::uint8_t bits = memory[row + b];
+        for (int p = 0; p < machine::mode2PixelsPerByte; ++p) {
+            *out++ = (bits & (0x80 >> p)) ? cgaColours[15] : cgaColours[0];
         }
+    }
+}
+
+// Renders pixel row y of a graphics mode.
+void renderGraphicsRow(const machine::Display& display, int y, Frame& frame) {
+    if (display.mode() == 1) {
+        renderMode1Row(display.memory(), mode1Colours(display.background(), display.palette()), y, frame);
+    } else {
+        renderMode2Row(display.memory(), y, frame);
     }
 }
 
@@ -91,17 +96,49 @@ void renderFrame(const machine::Display& display, Frame& frame) {
     frame.width = display.pixelWidth();
     frame.height = display.pixelHeight();
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    switch (display.mode()) {
-    case 1:
-        renderMode1(display, frame);
-        break;
-    case 2:
-        renderMode2(display, frame);
-        break;
-    default:
+    if (display.isGraphics()) {
+        for (int y = 0; y < frame.height; ++y) {
+            renderGraphicsRow(display, y, frame);
+        }
+    } else {
         renderText(display, frame);
-        break;
     }
+}
+
+bool FrameRenderer::coloursAsBefore(const machine::Display& display, const Frame& frame) const {
+    const auto size =
+        static_cast<std::size_t>(display.pixelWidth()) * static_cast<std::size_t>(display.pixelHeight());
+    return display.mode() == mode_ && display.columns() == columns_ && display.background() == background_ &&
+           display.palette() == palette_ && frame.width == display.pixelWidth() &&
+           frame.height == display.pixelHeight() && frame.pixels.size() == size;
+}
+
+RowBand FrameRenderer::render(const machine::Display& display, Frame& frame) {
+    const machine::VideoMemory& memory = display.memory();
+    const bool sameLook = coloursAsBefore(display, frame);
+    RowBand band;
+    if (sameLook && display.isGraphics()) {
+        int first = -1;
+        int last = -1;
+        for (int y = 0; y < frame.height; ++y) {
+            const std::size_t row = machine::graphicsRowOffset(y);
+            if (std::memcmp(&memory[row], &shown_[row], machine::graphicsRowBytes) != 0) {
+                renderGraphicsRow(display, y, frame);
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        band = first < 0 ? RowBand{} : RowBand{first, last - first + 1};
+    } else if (!sameLook || memory != shown_) {
+        renderFrame(display, frame);
+        band = {0, frame.height};
+    }
+    shown_ = memory;
+    mode_ = display.mode();
+    columns_ = display.columns();
+    background_ = display.background();
+    palette_ = display.palette();
+    return band;
 }
 
 Frame renderFrame(const machine::Display& display) {
@@ -111,12 +148,19 @@ Frame renderFrame(const machine::Display& display) {
 }
 
 RowBand updateRgba(const Frame& frame, std::vector<std::uint32_t>& rgba) {
+    return updateRgba(frame, RowBand{0, frame.height}, rgba);
+}
+
+RowBand updateRgba(const Frame& frame, RowBand rows, std::vector<std::uint32_t>& rgba) {
     const auto width = static_cast<std::size_t>(frame.width);
     const bool resized = rgba.size() != frame.pixels.size();
     rgba.resize(frame.pixels.size());
+    if (resized) {
+        rows = RowBand{0, frame.height};
+    }
     int first = -1;
     int last = -1;
-    for (int y = 0; y < frame.height; ++y) {
+    for (int y = rows.top; y < rows.top + rows.count; ++y) {
         const std::uint32_t* from = frame.pixels.data() + static_cast<std::size_t>(y) * width;
         std::uint32_t* to = rgba.data() + static_cast<std::size_t>(y) * width;
         bool changed = false;

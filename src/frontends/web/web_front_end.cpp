@@ -327,8 +327,8 @@ WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys) {
 }
 
 void WebFrontEnd::present(const machine::Display& display) {
-    renderFrame(display, frame_);
-    const RowBand changed = updateRgba(frame_, rgba_);
+    const RowBand rendered = renderer_.render(display, frame_);
+    const RowBand changed = updateRgba(frame_, rendered, rgba_);
     kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height,
                           changed.top, changed.count);
     describe(display);

@@ -44,6 +44,8 @@ class WebFrontEnd final : public machine::FrontEnd {
     // One input the page queued, as its numbers (see kestovar_page_take_input).
     void take(machine::InputQueue& input, PageInput kind, int a, int b, int c);
 
+    // The screen as the page was last handed it, rendered again only where the display changed.
+    FrameRenderer renderer_;
     Frame frame_;
     Announcer announcer_;
     std::vector<machine::Place> places_; // those the program offered, handed to the page once
