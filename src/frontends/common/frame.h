@@ -19,11 +19,17 @@ inline constexpr std::array<std::uint32_t, 16> cgaColours = {
 // text, 640x200 in mode 2 and 80-column text (8x8 cells).
 using host::Frame;
 
-// The four colours that pixel values 0 to 3 show in mode 1.
-std::array<std::uint32_t, 4> mode1Colours(int background, int palette);
+// Which colours the screen's colour numbers show: the adapter's own, or the high-contrast look's
+// (contrast_colours.h).
+enum class ScreenColours { adapter, highContrast };
 
-void renderFrame(const machine::Display& display, Frame& frame);
-Frame renderFrame(const machine::Display& display);
+// The four colours that pixel values 0 to 3 show in mode 1.
+std::array<std::uint32_t, 4> mode1Colours(int background, int palette,
+                                          ScreenColours colours = ScreenColours::adapter);
+
+void renderFrame(const machine::Display& display, Frame& frame,
+                 ScreenColours colours = ScreenColours::adapter);
+Frame renderFrame(const machine::Display& display, ScreenColours colours = ScreenColours::adapter);
 
 // A band of a frame's rows: the first and how many (none when count is 0).
 struct RowBand {
@@ -37,15 +43,17 @@ struct RowBand {
 // span eight rows, as a whole), so that a move of the marker costs a few rows rather than the screen.
 class FrameRenderer {
   public:
-    // Brings frame up to display; returns the band of rows rendered again: every row the first time and
-    // whenever the mode or the colours changed, none when nothing did.
-    RowBand render(const machine::Display& display, Frame& frame);
+    // Brings frame up to display in those colours; returns the band of rows rendered again: every row the
+    // first time and whenever the mode or the colours changed, none when nothing did.
+    RowBand render(const machine::Display& display, Frame& frame,
+                   ScreenColours colours = ScreenColours::adapter);
 
   private:
     // The same mode, colours and frame size as at the last render.
-    bool coloursAsBefore(const machine::Display& display, const Frame& frame) const;
+    bool coloursAsBefore(const machine::Display& display, const Frame& frame, ScreenColours colours) const;
 
     machine::VideoMemory shown_{};
+    ScreenColours colours_ = ScreenColours::adapter;
     int mode_ = -1;
     int columns_ = 0;
     int background_ = 0;

@@ -76,6 +76,7 @@ TEST(UpdateRgba, ReportsExactlyTheRowsThatChanged) {
         const char* what;
         std::function<void(machine::Display&)> change;
         RowBand expected;
+        ScreenColours colours = ScreenColours::adapter;
     };
     machine::Display display;
     display.setScreenMode(1);
@@ -113,6 +114,15 @@ TEST(UpdateRgba, ReportsExactlyTheRowsThatChanged) {
              d.printText("A");
          },
          {24, 7}},
+        {"the high-contrast colours: from the glyph's rows to the key line's",
+         [](machine::Display&) {},
+         {24, 175},
+         ScreenColours::highContrast},
+        {"a pixel in the high-contrast colours",
+         [](machine::Display& d) { d.setPixel(10, 100, 1); },
+         {100, 1},
+         ScreenColours::highContrast},
+        {"the adapter's colours again", [](machine::Display&) {}, {24, 175}},
     };
     // The web front end's way: only the rows whose display memory changed are rendered again and looked at.
     FrameRenderer renderer;
@@ -120,11 +130,11 @@ TEST(UpdateRgba, ReportsExactlyTheRowsThatChanged) {
     std::vector<std::uint32_t> keptRgba;
     for (const Step& step : steps) {
         step.change(display);
-        const Frame frame = renderFrame(display);
+        const Frame frame = renderFrame(display, step.colours);
         const RowBand band = updateRgba(frame, rgba);
         EXPECT_EQ(band.top, step.expected.top) << step.what;
         EXPECT_EQ(band.count, step.expected.count) << step.what;
-        const RowBand keptBand = updateRgba(kept, renderer.render(display, kept), keptRgba);
+        const RowBand keptBand = updateRgba(kept, renderer.render(display, kept, step.colours), keptRgba);
         EXPECT_EQ(keptBand.top, step.expected.top) << step.what << ", rendering only what changed";
         EXPECT_EQ(keptBand.count, step.expected.count) << step.what << ", rendering only what changed";
         EXPECT_EQ(kept.pixels, frame.pixels) << step.what << ", rendering only what changed";
