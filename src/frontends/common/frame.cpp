@@ -3,8 +3,6 @@
 #include "frontends/common/contrast_colours.h"
 #include "machine/font.h"
 
-#include <cstring>
-
 namespace kestovar::frontends {
 
 namespace {
@@ -28,40 +26,36 @@ constexpr std::array<PixelQuad, 256> makeQuadTable() {
 
 constexpr std::array<PixelQuad, 256> quadTable = makeQuadTable();
 
-void renderMode1Row(const machine::VideoMemory& memory, const std::array<std::uint32_t, 4>& colours, int y,
-                    Frame& frame) {
-    const std::size_t row = machine::graphicsRowOffset(y);
-    std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::narrowPixelWidth];
-    for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
-        const PixelQuad& quad = quadTable[memory[row + b]];
-        for (std::size_t p = 0; p < 4; ++p) {
-            *out++ = colours[quad.values[p]];
+void renderMode1(const machine::Display& display, Frame& frame, ScreenColours scheme) {
+    const auto colours = mode1Colours(display.background(), display.palette(), scheme);
+    const machine::VideoMemory& memory = display.memory();
+    for (int y = 0; y < machine::screenPixelHeight; ++y) {
+        const std::size_t row = machine::graphicsRowOffset(y);
+        std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::narrowPixelWidth];
+        for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
+            const PixelQuad& quad = quadTable[memory[row + b]];
+            for (std::size_t p = 0; p < 4; ++p) {
+                *out++ = colours[quad.values[p]];
+            }
         }
     }
 }
 
-void renderMode2Row(const machine::VideoMemory& memory, std::uint32_t ink, std::uint32_t paper, int y,
-                    Frame& frame) {
-    const std::size_t row = machine::graphicsRowOffset(y);
-    std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::widePixelWidth];
-    for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
-        const std::uint8_t bits = memory[row + b];
-        for (int p = 0; p < machine::mode2PixelsPerByte; ++p) {
-            *out++ = (bits & (0x80 >> p)) ? ink : paper;
-        }
-    }
-}
-
-// Renders pixel row y of a graphics mode.
-void renderGraphicsRow(const machine::Display& display, int y, Frame& frame, ScreenColours scheme) {
-    if (display.mode() == 1) {
-        renderMode1Row(display.memory(), mode1Colours(display.background(), display.palette(), scheme), y,
-                       frame);
-        return;
-    }
+void renderMode2(const machine::Display& display, Frame& frame, ScreenColours scheme) {
+    const machine::VideoMemory& memory = display.memory();
     const bool contrast = scheme == ScreenColours::highContrast;
-    renderMode2Row(display.memory(), contrast ? contrastMode2Colours[1] : cgaColours[15],
-                   contrast ? contrastMode2Colours[0] : cgaColours[0], y, frame);
+    const std::uint32_t ink = contrast ? contrastMode2Colours[1] : cgaColours[15];
+    const std::uint32_t paper = contrast ? contrastMode2Colours[0] : cgaColours[0];
+    for (int y = 0; y < machine::screenPixelHeight; ++y) {
+        const std::size_t row = machine::graphicsRowOffset(y);
+        std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::widePixelWidth];
+        for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
+            const std::uint8_t bits = memory[row + b];
+            for (int p = 0; p < machine::mode2PixelsPerByte; ++p) {
+                *out++ = (bits & (0x80 >> p)) ? ink : paper;
+            }
+        }
+    }
 }
 
 void renderText(const machine::Display& display, Frame& frame, ScreenColours scheme) {
@@ -108,52 +102,17 @@ void renderFrame(const machine::Display& display, Frame& frame, ScreenColours co
     frame.width = display.pixelWidth();
     frame.height = display.pixelHeight();
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
-    if (display.isGraphics()) {
-        for (int y = 0; y < frame.height; ++y) {
-            renderGraphicsRow(display, y, frame, colours);
-        }
-    } else {
+    switch (display.mode()) {
+    case 1:
+        renderMode1(display, frame, colours);
+        break;
+    case 2:
+        renderMode2(display, frame, colours);
+        break;
+    default:
         renderText(display, frame, colours);
+        break;
     }
-}
-
-bool FrameRenderer::coloursAsBefore(const machine::Display& display, const Frame& frame,
-                                    ScreenColours colours) const {
-    const auto size =
-        static_cast<std::size_t>(display.pixelWidth()) * static_cast<std::size_t>(display.pixelHeight());
-    return colours == colours_ && display.mode() == mode_ && display.columns() == columns_ &&
-           display.background() == background_ && display.palette() == palette_ &&
-           frame.width == display.pixelWidth() && frame.height == display.pixelHeight() &&
-           frame.pixels.size() == size;
-}
-
-RowBand FrameRenderer::render(const machine::Display& display, Frame& frame, ScreenColours colours) {
-    const machine::VideoMemory& memory = display.memory();
-    const bool sameLook = coloursAsBefore(display, frame, colours);
-    RowBand band;
-    if (sameLook && display.isGraphics()) {
-        int first = -1;
-        int last = -1;
-        for (int y = 0; y < frame.height; ++y) {
-            const std::size_t row = machine::graphicsRowOffset(y);
-            if (std::memcmp(&memory[row], &shown_[row], machine::graphicsRowBytes) != 0) {
-                renderGraphicsRow(display, y, frame, colours);
-                first = first < 0 ? y : first;
-                last = y;
-            }
-        }
-        band = first < 0 ? RowBand{} : RowBand{first, last - first + 1};
-    } else if (!sameLook || memory != shown_) {
-        renderFrame(display, frame, colours);
-        band = {0, frame.height};
-    }
-    shown_ = memory;
-    colours_ = colours;
-    mode_ = display.mode();
-    columns_ = display.columns();
-    background_ = display.background();
-    palette_ = display.palette();
-    return band;
 }
 
 Frame renderFrame(const machine::Display& display, ScreenColours colours) {
@@ -163,19 +122,12 @@ Frame renderFrame(const machine::Display& display, ScreenColours colours) {
 }
 
 RowBand updateRgba(const Frame& frame, std::vector<std::uint32_t>& rgba) {
-    return updateRgba(frame, RowBand{0, frame.height}, rgba);
-}
-
-RowBand updateRgba(const Frame& frame, RowBand rows, std::vector<std::uint32_t>& rgba) {
     const auto width = static_cast<std::size_t>(frame.width);
     const bool resized = rgba.size() != frame.pixels.size();
     rgba.resize(frame.pixels.size());
-    if (resized) {
-        rows = RowBand{0, frame.height};
-    }
     int first = -1;
     int last = -1;
-    for (int y = rows.top; y < rows.top + rows.count; ++y) {
+    for (int y = 0; y < frame.height; ++y) {
         const std::uint32_t* from = frame.pixels.data() + static_cast<std::size_t>(y) * width;
         std::uint32_t* to = rgba.data() + static_cast<std::size_t>(y) * width;
         bool changed = false;

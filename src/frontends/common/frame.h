@@ -37,35 +37,10 @@ struct RowBand {
     int count = 0;
 };
 
-// Renders a display into one frame from present to present, again only where the display changed: it
-// keeps the display memory and the colours the frame was last rendered from, and renders again the pixel
-// rows whose part of that memory differs (in the graphics modes a row's 80 bytes; text mode, whose cells
-// span eight rows, as a whole), so that a move of the marker costs a few rows rather than the screen.
-class FrameRenderer {
-  public:
-    // Brings frame up to display in those colours; returns the band of rows rendered again: every row the
-    // first time and whenever the mode or the colours changed, none when nothing did.
-    RowBand render(const machine::Display& display, Frame& frame,
-                   ScreenColours colours = ScreenColours::adapter);
-
-  private:
-    // The same mode, colours and frame size as at the last render.
-    bool coloursAsBefore(const machine::Display& display, const Frame& frame, ScreenColours colours) const;
-
-    machine::VideoMemory shown_{};
-    ScreenColours colours_ = ScreenColours::adapter;
-    int mode_ = -1;
-    int columns_ = 0;
-    int background_ = 0;
-    int palette_ = 0;
-};
-
 // Brings rgba up to frame, a word a pixel whose bytes in memory are R, G, B, A (fully opaque) on a
 // little-endian machine such as WebAssembly's, and returns the band of rows that differ from what rgba
 // held: every row when the frame's size changed, none when nothing did. A page that keeps the last frame
-// then needs to draw only that band again. Given rows (those FrameRenderer rendered again), only they are
-// looked at: the others are as rgba holds them.
+// then needs to draw only that band again.
 RowBand updateRgba(const Frame& frame, std::vector<std::uint32_t>& rgba);
-RowBand updateRgba(const Frame& frame, RowBand rows, std::vector<std::uint32_t>& rgba);
 
 } // namespace kestovar::frontends

@@ -362,8 +362,8 @@ void WebFrontEnd::setColours(ScreenColours colours) {
 }
 
 void WebFrontEnd::draw(const machine::Display& display) {
-    const RowBand rendered = renderer_.render(display, frame_, colours_);
-    const RowBand changed = updateRgba(frame_, rendered, rgba_);
+    renderFrame(display, frame_, colours_);
+    const RowBand changed = updateRgba(frame_, rgba_);
     kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height,
                           changed.top, changed.count);
 }

@@ -51,8 +51,6 @@ class WebFrontEnd final : public machine::FrontEnd {
     // One input the page queued, as its numbers (see kestovar_page_take_input).
     void take(machine::InputQueue& input, PageInput kind, int a, int b, int c);
 
-    // The screen as the page was last handed it, rendered again only where the display changed.
-    FrameRenderer renderer_;
     Frame frame_;
     ScreenColours colours_ = ScreenColours::adapter;
     // The display last presented, while the run has it, to draw again in other colours.

@@ -76,7 +76,6 @@ TEST(UpdateRgba, ReportsExactlyTheRowsThatChanged) {
         const char* what;
         std::function<void(machine::Display&)> change;
         RowBand expected;
-        ScreenColours colours = ScreenColours::adapter;
     };
     machine::Display display;
     display.setScreenMode(1);
@@ -96,49 +95,13 @@ TEST(UpdateRgba, ReportsExactlyTheRowsThatChanged) {
          [](machine::Display& d) { d.setColors(0, d.palette() == 0 ? 1 : 0); },
          {7, 193}},
         {"another mode, another size: every row", [](machine::Display& d) { d.setScreenMode(2); }, {0, 200}},
-        {"mode 2, a pixel on row 150", [](machine::Display& d) { d.setPixel(639, 150, 1); }, {150, 1}},
-        {"text mode, as wide: mode 2's pixel gone, the key line on the last cell row",
-         [](machine::Display& d) { d.setScreenMode(0); },
-         {150, 50}},
-        {"text on the third row: the rows its glyphs light",
-         [](machine::Display& d) {
-             d.locate(3, 5);
-             d.printText("Texas");
-         },
-         {16, 7}},
-        {"text mode, nothing written: none", [](machine::Display&) {}, {0, 0}},
-        {"back to mode 1: every row", [](machine::Display& d) { d.setScreenMode(1); }, {0, 200}},
-        {"a glyph in mode 1's fourth cell row",
-         [](machine::Display& d) {
-             d.locate(4, 1);
-             d.printText("A");
-         },
-         {24, 7}},
-        {"the high-contrast colours: from the glyph's rows to the key line's",
-         [](machine::Display&) {},
-         {24, 175},
-         ScreenColours::highContrast},
-        {"a pixel in the high-contrast colours",
-         [](machine::Display& d) { d.setPixel(10, 100, 1); },
-         {100, 1},
-         ScreenColours::highContrast},
-        {"the adapter's colours again", [](machine::Display&) {}, {24, 175}},
     };
-    // The web front end's way: only the rows whose display memory changed are rendered again and looked at.
-    FrameRenderer renderer;
-    Frame kept;
-    std::vector<std::uint32_t> keptRgba;
     for (const Step& step : steps) {
         step.change(display);
-        const Frame frame = renderFrame(display, step.colours);
+        const Frame frame = renderFrame(display);
         const RowBand band = updateRgba(frame, rgba);
         EXPECT_EQ(band.top, step.expected.top) << step.what;
         EXPECT_EQ(band.count, step.expected.count) << step.what;
-        const RowBand keptBand = updateRgba(kept, renderer.render(display, kept, step.colours), keptRgba);
-        EXPECT_EQ(keptBand.top, step.expected.top) << step.what << ", rendering only what changed";
-        EXPECT_EQ(keptBand.count, step.expected.count) << step.what << ", rendering only what changed";
-        EXPECT_EQ(kept.pixels, frame.pixels) << step.what << ", rendering only what changed";
-        EXPECT_EQ(keptRgba, rgba) << step.what << ", rendering only what changed";
         ASSERT_EQ(rgba.size(), frame.pixels.size()) << step.what;
         for (std::size_t i = 0; i < rgba.size(); ++i) {
             const std::uint32_t pixel = frame.pixels[i];
