@@ -6,6 +6,7 @@
 #include "frontends/headless/headless_front_end.h"
 #include "machine/services.h"
 #include "map/regions.h"
+#include "meaning/screen_meaning.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -15,15 +16,16 @@ namespace kestovar {
 namespace {
 
 // The sheets of the bundled fact file, as the program offers them to the front ends.
-const std::vector<machine::DescribedSheet>& bundledSheets() {
-    static const std::vector<machine::DescribedSheet> sheets = [] {
+const std::vector<meaning::FactSheet>& bundledSheets() {
+    static const std::vector<meaning::FactSheet> sheets = [] {
         frontends::headless::HeadlessFrontEnd frontEnd;
         machine::MachineOptions options;
         options.dataDir = KESTOVAR_DATA_BUILD_DIR;
         machine::Services services(frontEnd, options);
+        meaning::ScreenMeaning meaning;
         facts::openRegionFactFile(services);
-        app::offerSheets(services);
-        return services.display().sheets();
+        app::offerSheets(services, meaning);
+        return meaning.sheets();
     }();
     return sheets;
 }
@@ -41,7 +43,7 @@ void BM_FindPromptKeystrokes(benchmark::State& state) {
     }
     const std::string& question = questions.at(static_cast<std::size_t>(state.range(0)));
     const auto index = std::make_shared<const meaning::FactIndex>(bundledSheets());
-    const std::vector<machine::Place> places = map::placeList();
+    const std::vector<meaning::Place> places = map::placeList();
     for (auto _ : state) {
         frontends::FindPrompt prompt(places, index);
         for (const char c : question) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace kestovar::meaning {
 
@@ -28,7 +30,7 @@ struct ReadFact {
 void readPage(const DescribedPage& page, std::size_t sheet, int number, std::vector<ReadFact>& facts) {
     std::string heading;
     for (std::size_t line = 0; line < page.fields.size(); ++line) {
-        const machine::DescribedField& field = page.fields[line];
+        const DescribedField& field = page.fields[line];
         if (field.parts.empty()) {
             heading = field.label;
             continue;
@@ -36,7 +38,7 @@ void readPage(const DescribedPage& page, std::size_t sheet, int number, std::vec
         if (!field.label.empty()) {
             heading.clear();
         }
-        std::string value = machine::fieldValue(field);
+        std::string value = fieldValue(field);
         if (!value.empty()) {
             facts.push_back(
                 {sheet, number, line, field.label.empty() ? heading : field.label, std::move(value)});
@@ -44,7 +46,7 @@ void readPage(const DescribedPage& page, std::size_t sheet, int number, std::vec
     }
 }
 
-std::vector<ReadFact> readFacts(std::span<const DescribedSheet> sheets) {
+std::vector<ReadFact> readFacts(std::span<const FactSheet> sheets) {
     std::vector<ReadFact> facts;
     for (std::size_t sheet = 0; sheet < sheets.size() && sheet < mostSheets; ++sheet) {
         const std::vector<DescribedPage>& pages = sheets[sheet].pages;
@@ -55,56 +57,27 @@ std::vector<ReadFact> readFacts(std::span<const DescribedSheet> sheets) {
     return facts;
 }
 
-// The numbers of the keys in the order of the keys, equal keys in the order given: the one sort that puts
-// both the facts and their words in order.
-std::vector<std::uint32_t> orderOfKeys(const std::vector<std::string>& keys) {
-    std::vector<std::uint32_t> order(keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = static_cast<std::uint32_t>(i);
-    }
-    std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-        return keys[a] < keys[b] || (keys[a] == keys[b] && a < b);
-    });
-    return order;
-}
-
-// A small number as one byte of a key, in order.
-char keyByte(std::size_t number) {
-    return static_cast<char>(std::min<std::size_t>(number, 255));
-}
-
-// The sheet's order: by page, then by the place on the page of the field's label, the first place on its
-// page that any sheet gives it, so that the same field of every sheet comes together; then by the sheet's
-// name and the line.
-void putInSheetOrder(std::vector<ReadFact>& facts, std::span<const DescribedSheet> sheets) {
-    struct LabelPlace {
-        int page;
-        std::string_view label;
-        std::size_t line;
-    };
-    std::vector<LabelPlace> labelPlaces;
-    const auto placeOf = [&labelPlaces](const ReadFact& fact) -> std::size_t& {
-        for (LabelPlace& place : labelPlaces) {
-            if (place.page == fact.page && place.label == fact.label) {
-                return place.line;
-            }
-        }
-        labelPlaces.push_back({fact.page, fact.label, fact.line});
-        return labelPlaces.back().line;
-    };
+// The sheet's order: a label takes the first place on its page that any sheet gives it, so that the same
+// field of every sheet comes together.
+void putInSheetOrder(std::vector<ReadFact>& facts, std::span<const FactSheet> sheets) {
+    std::map<std::pair<int, std::string>, std::size_t> labelPlaces;
     for (const ReadFact& fact : facts) {
-        std::size_t& line = placeOf(fact);
-        line = std::min(line, fact.line);
+        const auto [place, added] = labelPlaces.emplace(std::pair{fact.page, fact.label}, fact.line);
+        place->second = std::min(place->second, fact.line);
     }
-    std::vector<std::string> keys;
-    keys.reserve(facts.size());
-    for (const ReadFact& fact : facts) {
-        keys.push_back(std::string{keyByte(static_cast<std::size_t>(fact.page)), keyByte(placeOf(fact))} +
-                       sheets[fact.sheet].name + '\0' + keyByte(fact.line));
+    // Each fact's place in that order, worked out before the facts move.
+    std::vector<std::pair<std::tuple<int, std::size_t, std::string_view, std::size_t>, std::size_t>> order;
+    order.reserve(facts.size());
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        const ReadFact& fact = facts[i];
+        order.push_back({{fact.page, labelPlaces.at({fact.page, fact.label}),
+                          std::string_view(sheets[fact.sheet].name), fact.line},
+                         i});
     }
+    std::sort(order.begin(), order.end());
     std::vector<ReadFact> sorted;
     sorted.reserve(facts.size());
-    for (const std::uint32_t i : orderOfKeys(keys)) {
+    for (const auto& [key, i] : order) {
         sorted.push_back(std::move(facts[i]));
     }
     facts = std::move(sorted);
@@ -116,7 +89,7 @@ std::size_t factSetWords(std::size_t facts) {
 
 } // namespace
 
-FactIndex::FactIndex(std::span<const DescribedSheet> sheets) {
+FactIndex::FactIndex(std::span<const FactSheet> sheets) {
     std::vector<ReadFact> facts = readFacts(sheets);
     putInSheetOrder(facts, sheets);
     if (facts.size() > mostFacts) {
@@ -126,34 +99,33 @@ FactIndex::FactIndex(std::span<const DescribedSheet> sheets) {
         sheetNames_.push_back(sheets[sheet].name);
         sheetPlaces_.push_back(sheets[sheet].place);
     }
-    Words words;
+    std::map<std::string, std::uint16_t, std::less<>> labelNumbers;
+    std::vector<std::pair<std::string, std::uint32_t>> wordsOfFacts;
     for (const ReadFact& fact : facts) {
-        const auto label = std::find(labels_.begin(), labels_.end(), fact.label);
-        if (label == labels_.end() && labels_.size() == mostLabels) {
-            break;
-        }
-        const auto labelNumber = static_cast<std::uint16_t>(label - labels_.begin());
-        if (label == labels_.end()) {
+        auto label = labelNumbers.find(fact.label);
+        if (label == labelNumbers.end()) {
+            if (labels_.size() == mostLabels) {
+                break;
+            }
+            label = labelNumbers.emplace(fact.label, static_cast<std::uint16_t>(labels_.size())).first;
             labels_.push_back(fact.label);
         }
         const auto number = static_cast<std::uint32_t>(facts_.size());
-        facts_.push_back({static_cast<std::uint32_t>(values_.size()), labelNumber,
+        facts_.push_back({static_cast<std::uint32_t>(values_.size()), label->second,
                           static_cast<std::uint8_t>(fact.page), static_cast<std::uint8_t>(fact.sheet)});
         values_ += fact.value;
         for (std::string& word : searchWordsOfCp437(fact.label + ' ' + fact.value)) {
-            words.texts.push_back(std::move(word));
-            words.facts.push_back(number);
+            wordsOfFacts.emplace_back(std::move(word), number);
         }
     }
-    addWords(words);
+    addWords(std::move(wordsOfFacts));
     values_.shrink_to_fit();
     facts_.shrink_to_fit();
 }
 
-void FactIndex::addWords(const Words& words) {
-    for (const std::uint32_t at : orderOfKeys(words.texts)) {
-        const std::string& text = words.texts[at];
-        const std::uint32_t number = words.facts[at];
+void FactIndex::addWords(std::vector<std::pair<std::string, std::uint32_t>> wordsOfFacts) {
+    std::sort(wordsOfFacts.begin(), wordsOfFacts.end());
+    for (const auto& [text, number] : wordsOfFacts) {
         const bool newWord = wordStarts_.empty() || word(wordStarts_.size() - 1) != text;
         if (newWord) {
             wordStarts_.push_back(static_cast<std::uint32_t>(words_.size()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine/screen_description.h"
+#include "meaning/screen_description.h"
 
 #include <cstdint>
 #include <span>
@@ -11,8 +11,13 @@
 
 namespace kestovar::meaning {
 
-using machine::DescribedPage;
-using machine::DescribedSheet;
+// One place's sheet as the program offers it to be searched: the place's number among those it offers, the
+// name its sheet is known by ("Michigan") and its pages as the screen reading describes them.
+struct FactSheet {
+    int place = -1;
+    std::string name;
+    std::vector<DescribedPage> pages;
+};
 
 // One fact of a sheet as a find offers it: where it stands and what the sheet says of it (code page 437).
 // A line of its own under a page's heading has the heading for its label ("Major Points of Interest"), one
@@ -37,7 +42,7 @@ enum class Nearness { exact, near };
 class FactIndex {
   public:
     FactIndex() = default;
-    explicit FactIndex(std::span<const DescribedSheet> sheets);
+    explicit FactIndex(std::span<const FactSheet> sheets);
 
     // The numbers of the facts a UTF-8 query finds, in order; none for a query without words. Near, a
     // query word of at least nearWordLength letters also finds the words it nearly begins.
@@ -58,12 +63,7 @@ class FactIndex {
     };
     using FactSet = std::vector<std::uint64_t>; // a bit for each fact
 
-    // Each word of each fact, as it is read: the word and the number of its fact.
-    struct Words {
-        std::vector<std::string> texts;
-        std::vector<std::uint32_t> facts;
-    };
-    void addWords(const Words& words);
+    void addWords(std::vector<std::pair<std::string, std::uint32_t>> wordsOfFacts);
     FactSet factsWithWord(std::string_view wanted, Nearness nearness) const;
     void addFactsOfWord(std::size_t word, FactSet& found) const;
     std::string_view word(std::size_t number) const;

@@ -14,8 +14,8 @@
 namespace kestovar::facts_tool {
 namespace {
 
-const std::vector<machine::DescribedSheet>& bundledSheets() {
-    static const std::vector<machine::DescribedSheet> sheets =
+const std::vector<meaning::FactSheet>& bundledSheets() {
+    static const std::vector<meaning::FactSheet> sheets =
         factSheets(packSources(std::filesystem::path(KESTOVAR_SOURCE_DIR) / "data" / "facts"));
     return sheets;
 }
@@ -129,7 +129,7 @@ struct ScannedFact {
 
 std::vector<ScannedFact> scannedFacts() {
     std::vector<ScannedFact> facts;
-    for (const machine::DescribedSheet& sheet : bundledSheets()) {
+    for (const meaning::FactSheet& sheet : bundledSheets()) {
         for (std::size_t page = 0; page < sheet.pages.size(); ++page) {
             std::string heading;
             for (const auto& field : sheet.pages[page].fields) {
@@ -138,7 +138,7 @@ std::vector<ScannedFact> scannedFacts() {
                     continue;
                 }
                 heading = field.label.empty() ? heading : std::string{};
-                const std::string value = machine::fieldValue(field);
+                const std::string value = meaning::fieldValue(field);
                 const std::string label = field.label.empty() ? heading : field.label;
                 if (!value.empty()) {
                     facts.push_back({{sheet.name, static_cast<int>(page + 1), label, value},

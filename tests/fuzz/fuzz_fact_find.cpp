@@ -13,11 +13,11 @@ namespace {
 // A few sheets with what a fact file may hold: accented letters (code page 437), digit groups, apostrophes.
 const kestovar::meaning::FactIndex& index() {
     static const kestovar::meaning::FactIndex facts([] {
-        using kestovar::machine::DescribedPage;
-        std::vector<kestovar::machine::DescribedSheet> sheets;
+        using kestovar::meaning::DescribedPage;
+        std::vector<kestovar::meaning::FactSheet> sheets;
         for (int place = 0; place < 3; ++place) {
-            kestovar::machine::DescribedSheet sheet{place, "State " + std::to_string(place),
-                                                    std::vector<DescribedPage>(9)};
+            kestovar::meaning::FactSheet sheet{place, "State " + std::to_string(place),
+                                               std::vector<DescribedPage>(9)};
             sheet.pages[0].fields = {{"State Area", {std::to_string(place + 1) + ",234 sq. mi."}}};
             sheet.pages[2].fields = {{"State Bird", {"Cardinal"}},
                                      {"State Song",

@@ -8,8 +8,6 @@
 namespace kestovar::meaning {
 namespace {
 
-using machine::DescribedField;
-
 DescribedField field(std::string label, std::vector<std::string> parts) {
     return DescribedField{std::move(label), std::move(parts)};
 }
@@ -17,8 +15,8 @@ DescribedField field(std::string label, std::vector<std::string> parts) {
 // Three small sheets, given out of the order of their names, with the kinds of field a sheet has: labelled
 // values, a value over two rows, a heading over lines of their own, a page without a heading, accents
 // (code page 437: 0x82 is e acute), an apostrophe, numbers with separators and an empty field.
-std::vector<DescribedSheet> sheets() {
-    DescribedSheet texas{7, "Texas", {}};
+std::vector<FactSheet> sheets() {
+    FactSheet texas{7, "Texas", {}};
     texas.pages = {
         {"Texas, page 1 of 3",
          {field("Date of Incorporation", {"Dec. 29, 1845", "28th state"}),
@@ -30,7 +28,7 @@ std::vector<DescribedSheet> sheets() {
          {field("Major Points of Interest", {}), field("", {"The Alamo, San Antonio"}),
           field("", {"Big Bend National Park"})}},
     };
-    DescribedSheet illinois{2, "Illinois", {}};
+    FactSheet illinois{2, "Illinois", {}};
     illinois.pages = {
         {"Illinois, page 1 of 3",
          {field("Date of Incorporation", {"Dec. 3, 1818", "21st state"}),
@@ -41,7 +39,7 @@ std::vector<DescribedSheet> sheets() {
         {"Illinois, page 3 of 3",
          {field("", {"O'Hare: world's busiest airport"}), field("", {"Chicago Bulls"})}},
     };
-    DescribedSheet vermont{4, "Vermont", {}};
+    FactSheet vermont{4, "Vermont", {}};
     vermont.pages = {
         {"Vermont, page 1 of 3",
          {field("Date of Incorporation", {"Mar. 4, 1791"}), field("Pop.(1990 est)", {""})}},
@@ -170,7 +168,7 @@ TEST(FactIndex, AnEmptyIndexFindsNothing) {
     EXPECT_TRUE(none.find("cardinal").empty());
     EXPECT_EQ(none.size(), 0U);
     const FactIndex blank(
-        std::vector<DescribedSheet>{{0, "Texas", {{"Texas, page 1 of 9", {field("State Bird", {""})}}}}});
+        std::vector<FactSheet>{{0, "Texas", {{"Texas, page 1 of 9", {field("State Bird", {""})}}}}});
     EXPECT_TRUE(blank.find("bird").empty()) << "a label without a value is nothing to find";
 }
 

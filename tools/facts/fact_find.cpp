@@ -8,8 +8,8 @@
 
 namespace kestovar::facts_tool {
 
-std::vector<machine::DescribedSheet> factSheets(std::string_view factFile) {
-    std::vector<machine::DescribedSheet> sheets;
+std::vector<meaning::FactSheet> factSheets(std::string_view factFile) {
+    std::vector<meaning::FactSheet> sheets;
     for (std::size_t state = 0; state < stateCodes.size(); ++state) {
         const StateCode& code = stateCodes[state];
         const std::string record = recordOfFactFile(factFile, *recordOfState(code.name));

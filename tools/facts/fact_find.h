@@ -11,7 +11,7 @@ namespace kestovar::facts_tool {
 
 // The 50 states' sheets of a fact file as the program describes them to be found, in the order of
 // stateCodes (each sheet's place is its state's number there). A record the file lacks reads as zero bytes.
-std::vector<machine::DescribedSheet> factSheets(std::string_view factFile);
+std::vector<meaning::FactSheet> factSheets(std::string_view factFile);
 
 // The facts found, one line each (state, page, label and value, tab-separated, in UTF-8), or as a JSON
 // array of objects with the same and the state's postal code.

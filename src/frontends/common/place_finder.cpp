@@ -48,7 +48,7 @@ bool isOneOf(machine::KeyPress key, std::initializer_list<std::uint8_t> extended
 
 } // namespace
 
-std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string_view text) {
+std::vector<int> matchPlaces(std::span<const meaning::Place> places, std::string_view text) {
     const std::string wanted = loweredText(text);
     std::vector<int> byCode;
     std::vector<int> byStart;
@@ -74,7 +74,7 @@ std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string
     return byCode;
 }
 
-FoundOffers findOffers(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+FoundOffers findOffers(std::span<const meaning::Place> places, const meaning::FactIndex* facts,
                        std::string_view text) {
     FoundOffers found;
     for (const int place : matchPlaces(places, text)) {
@@ -97,7 +97,7 @@ FoundOffers findOffers(std::span<const machine::Place> places, const meaning::Fa
     return found;
 }
 
-std::string offerWords(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+std::string offerWords(std::span<const meaning::Place> places, const meaning::FactIndex* facts,
                        const FindOffer& offer, OfferText encoding) {
     const bool utf8 = encoding == OfferText::utf8;
     // The runs of spaces that line a sheet's columns up ("Univ. of Rhode Island     16,000") as one space.
@@ -118,7 +118,7 @@ std::string offerWords(std::span<const machine::Place> places, const meaning::Fa
     if (offer.place < 0 || static_cast<std::size_t>(offer.place) >= places.size()) {
         return {};
     }
-    const machine::Place& place = places[static_cast<std::size_t>(offer.place)];
+    const meaning::Place& place = places[static_cast<std::size_t>(offer.place)];
     return shown(place.name) + (place.code.empty() ? "" : " (" + shown(place.code) + ")");
 }
 
@@ -126,8 +126,8 @@ std::string matchCount(std::size_t count, bool near) {
     return std::to_string(count) + (near ? " near match" : " match") + (count == 1 ? "" : "es");
 }
 
-std::shared_ptr<const meaning::FactIndex> FactFinder::indexOf(const machine::Display& display) {
-    const std::shared_ptr<const std::vector<machine::DescribedSheet>>& sheets = display.sheetsOffered();
+std::shared_ptr<const meaning::FactIndex> FactFinder::indexOf(const meaning::ScreenMeaning& meaning) {
+    const std::shared_ptr<const std::vector<meaning::FactSheet>>& sheets = meaning.sheetsOffered();
     if (sheets != sheets_ || !index_) {
         // The sheets are held, not only compared, so that another set cannot take their place unseen.
         sheets_ = sheets;
@@ -136,28 +136,28 @@ std::shared_ptr<const meaning::FactIndex> FactFinder::indexOf(const machine::Dis
     return index_;
 }
 
-machine::ScriptedFind scriptedFind(std::string_view words, const machine::Display& display,
-                                   FactFinder& facts) {
-    const std::shared_ptr<const meaning::FactIndex> index = facts.indexOf(display);
-    const FoundOffers found = findOffers(display.places(), index.get(), words);
+script::ScriptedFind scriptedFind(std::string_view words, const meaning::ScreenMeaning& meaning,
+                                  FactFinder& facts) {
+    const std::shared_ptr<const meaning::FactIndex> index = facts.indexOf(meaning);
+    const FoundOffers found = findOffers(meaning.places(), index.get(), words);
     const std::string asked = "find " + host::printable(words) + ": ";
     if (found.offers.empty()) {
         return {{asked + "no state or fact matches"}, std::nullopt};
     }
-    machine::ScriptedFind answer{{asked + matchCount(found.offers.size(), found.near)}, std::nullopt};
+    script::ScriptedFind answer{{asked + matchCount(found.offers.size(), found.near)}, std::nullopt};
     const std::string count = "/" + std::to_string(found.offers.size()) + " ";
     for (std::size_t i = 0; i < found.offers.size(); ++i) {
         const FindOffer& offer = found.offers[i];
-        answer.traced.push_back(
-            "offer " + std::to_string(i + 1) + count +
-            machine::traceLineOf(machine::GoToPlace{offer.place, offer.page}, display.places()) + ": " +
-            offerWords(display.places(), index.get(), offer));
+        answer.traced.push_back("offer " + std::to_string(i + 1) + count + "goto " +
+                                meaning::traceNameOf(meaning.places(), offer.place) +
+                                (offer.page > 0 ? " page " + std::to_string(offer.page) : "") + ": " +
+                                offerWords(meaning.places(), index.get(), offer));
     }
     answer.goTo = machine::GoToPlace{found.offers.front().place, found.offers.front().page};
     return answer;
 }
 
-FindPrompt::FindPrompt(std::vector<machine::Place> places, std::shared_ptr<const meaning::FactIndex> facts)
+FindPrompt::FindPrompt(std::vector<meaning::Place> places, std::shared_ptr<const meaning::FactIndex> facts)
     : places_(std::move(places)), facts_(std::move(facts)) {
     narrow();
 }

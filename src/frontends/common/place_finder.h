@@ -2,9 +2,10 @@
 
 #include "machine/display.h"
 #include "machine/keys.h"
-#include "machine/screen_description.h"
-#include "machine/services.h"
 #include "meaning/fact_index.h"
+#include "meaning/places.h"
+#include "meaning/screen_meaning.h"
+#include "script/scripted_input.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ namespace kestovar::frontends {
 // code that is the text, then names that begin with it, then names that have it anywhere; each group in
 // alphabetical order ("new" gives New Hampshire, New Jersey, New Mexico, New York). Every place for an
 // empty text. Place numbers as the program offers them.
-std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string_view text);
+std::vector<int> matchPlaces(std::span<const meaning::Place> places, std::string_view text);
 
 // One thing a find offers: a place by its name (opened on the map) or a fact of its sheet (opened at the
 // page that holds it).
@@ -40,33 +41,33 @@ struct FoundOffers {
     std::vector<FindOffer> offers;
     bool near = false;
 };
-FoundOffers findOffers(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+FoundOffers findOffers(std::span<const meaning::Place> places, const meaning::FactIndex* facts,
                        std::string_view text);
 
 // An offer in words: "Illinois (IL)" for a place, "Illinois — State Bird: Cardinal" for a fact, a run of
 // spaces as one; UTF-8 for a listener and the page, or code page 437 (a hyphen for the dash) for a prompt
 // drawn on the screen.
 enum class OfferText { utf8, cp437 };
-std::string offerWords(std::span<const machine::Place> places, const meaning::FactIndex* facts,
+std::string offerWords(std::span<const meaning::Place> places, const meaning::FactIndex* facts,
                        const FindOffer& offer, OfferText encoding = OfferText::utf8);
 
-// The index of the facts a display's program offers (see machine::Display::sheets), built once for each
+// The index of the facts the program offers (see meaning::ScreenMeaning::sheets), built once for each
 // set of sheets the program offers and shared by whoever asks for it again.
 class FactFinder {
   public:
-    std::shared_ptr<const meaning::FactIndex> indexOf(const machine::Display& display);
+    std::shared_ptr<const meaning::FactIndex> indexOf(const meaning::ScreenMeaning& meaning);
 
   private:
-    std::shared_ptr<const std::vector<machine::DescribedSheet>> sheets_;
+    std::shared_ptr<const std::vector<meaning::FactSheet>> sheets_;
     std::shared_ptr<const meaning::FactIndex> index_;
 };
 
-// What a script's "find:WORDS" does (see machine::MachineOptions::find): what typing the words into the
-// find and Enter does, over what the display offers, the offers traced ("find cardinal: 9 matches", then
+// What a script's "find:WORDS" does (see script::ScriptedInput::Outlets::find): what typing the words into
+// the find and Enter does, over what the program offers, the offers traced ("find cardinal: 9 matches", then
 // "offer 1/9 goto IL page 3: Illinois — State Bird: Cardinal" for each) or that none matches ("find zzzz:
 // no state or fact matches", and nowhere to go).
-machine::ScriptedFind scriptedFind(std::string_view words, const machine::Display& display,
-                                   FactFinder& facts);
+script::ScriptedFind scriptedFind(std::string_view words, const meaning::ScreenMeaning& meaning,
+                                  FactFinder& facts);
 
 // The one-line prompt that finds a state by its name or by the words of a fact of its sheet: typing
 // narrows the offers, Tab and the arrows choose among them, Enter goes to the chosen one, Esc gives up. It
@@ -75,7 +76,7 @@ class FindPrompt {
   public:
     enum class Result { open, go, cancelled };
 
-    explicit FindPrompt(std::vector<machine::Place> places,
+    explicit FindPrompt(std::vector<meaning::Place> places,
                         std::shared_ptr<const meaning::FactIndex> facts = {});
 
     Result key(machine::KeyPress key);
@@ -98,7 +99,7 @@ class FindPrompt {
     void narrow();
     std::string words(const FindOffer& offer, OfferText encoding) const;
 
-    std::vector<machine::Place> places_;
+    std::vector<meaning::Place> places_;
     std::shared_ptr<const meaning::FactIndex> facts_;
     std::string text_;
     FoundOffers found_;

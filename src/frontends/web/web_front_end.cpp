@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <memory>
 #include <optional>
-#include <string>
 
 // The page's side of these calls is the object the page hands the program as Module.page
 // (page/program_bridge.js); nothing here or there is a global of the page's.
@@ -85,17 +83,16 @@ EM_JS(void, kestovar_page_start, (int keyInput, int pointerInput, int goToInput,
         setContrast: function(on) {
             _kestovar_page_set_contrast(on ? 1 : 0);
         },
-        // What the text finds, as the window's find prompt offers it: { count, said (the count in words),
-        // offers: [{ place, page (0: the map), text }] }, the offers no more than the list shows.
-        findOffers: function(text) {
-            var lines = UTF8ToString(withText(text, function(at) { return _kestovar_find_offers(at, 50); }))
-                .split("\n");
-            var head = lines[0].split("\t");
-            var offers = lines.slice(1, -1).map(function(line) {
-                var parts = line.split("\t");
-                return { place: Number(parts[0]), page: Number(parts[1]), text: parts[2] };
-            });
-            return { count: Number(head[0]), said: head[1], offers: offers };
+        // The places the text picks out, best first, by their numbers.
+        matchPlaces: function(text) {
+            var capacity = 64;
+            var out = _malloc(capacity * 4);
+            try {
+                var count = withText(text, function(at) { return _kestovar_match_places(at, out, capacity); });
+                return Array.from(HEAP32.subarray(out >> 2, (out >> 2) + count));
+            } finally {
+                _free(out);
+            }
         },
     });
 });
@@ -206,15 +203,9 @@ std::vector<kestovar::machine::KeyPress>& webProgramKeys() {
 }
 
 // The places the program offered (see WebFrontEnd::describe).
-std::vector<kestovar::machine::Place>& pagePlaces() {
-    static std::vector<kestovar::machine::Place> places;
+std::vector<kestovar::meaning::Place>& pagePlaces() {
+    static std::vector<kestovar::meaning::Place> places;
     return places;
-}
-
-// The index of the facts of the sheets the program offered, once it has offered them (likewise).
-std::shared_ptr<const kestovar::meaning::FactIndex>& pageFacts() {
-    static std::shared_ptr<const kestovar::meaning::FactIndex> facts;
-    return facts;
 }
 
 // The front end of the run, while the program runs, for the page's choice of colours.
@@ -279,25 +270,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestovar_page_set_contrast(int on) {
 // The place a link or the page's "Go to state" field names, as a script's goto names it: its number in
 // the program's order, or -1.
 extern "C" EMSCRIPTEN_KEEPALIVE int kestovar_find_place(const char* text) {
-    return kestovar::machine::findPlace(pagePlaces(), pageText(text)).value_or(-1);
+    return kestovar::meaning::findPlace(pagePlaces(), pageText(text)).value_or(-1);
 }
 
-// What the text typed into "Go to state" finds, as the window's and the terminal's find prompt offers it:
-// lines of UTF-8, the first with how many there are and that count in words ("9 matches"), then the first
-// `capacity` offers, each its place's number, its page (0: the map) and its words, tab-separated. No
-// offer's words hold a tab or a line's end: they are code page 437 text shown as its glyphs.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kestovar_find_offers(const char* text, int capacity) {
-    using namespace kestovar::frontends;
-    static std::string lines;
-    const FoundOffers found = findOffers(pagePlaces(), pageFacts().get(), pageText(text));
-    lines = std::to_string(found.offers.size()) + '\t' + matchCount(found.offers.size(), found.near) + '\n';
-    const std::size_t shown = std::min(found.offers.size(), static_cast<std::size_t>(std::max(capacity, 0)));
-    for (std::size_t i = 0; i < shown; ++i) {
-        const FindOffer& offer = found.offers[i];
-        lines += std::to_string(offer.place) + '\t' + std::to_string(offer.page) + '\t' +
-                 offerWords(pagePlaces(), pageFacts().get(), offer) + '\n';
+// The places that the text typed into "Go to state" picks out, as the window's and the terminal's find
+// prompt offers them: up to capacity place numbers written to out, their count returned.
+extern "C" EMSCRIPTEN_KEEPALIVE int kestovar_match_places(const char* text, int* out, int capacity) {
+    int count = 0;
+    for (const int place : kestovar::frontends::matchPlaces(pagePlaces(), pageText(text))) {
+        if (count == capacity) {
+            break;
+        }
+        out[count++] = place;
     }
-    return lines.c_str();
+    return count;
 }
 
 namespace kestovar::frontends::web {
@@ -346,7 +332,9 @@ void reportToConsole(std::string_view message) {
     kestovar_page_report(message.data(), static_cast<int>(message.size()));
 }
 
-WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys) {
+WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys,
+                         const meaning::ScreenMeaning& meaning)
+    : meaning_(meaning) {
     webProgramKeys().assign(programKeys.begin(), programKeys.end());
     runningFrontEnd() = this;
     using machine::PointerAction;
@@ -383,38 +371,37 @@ void WebFrontEnd::draw(const machine::Display& display) {
 }
 
 void WebFrontEnd::describe(const machine::Display& display) {
-    if (places_.empty() && !display.places().empty()) {
-        places_ = display.places();
+    if (places_.empty() && !meaning_.places().empty()) {
+        places_ = meaning_.places();
         pagePlaces() = places_;
-        for (const machine::Place& place : places_) {
+        for (const meaning::Place& place : places_) {
             kestovar_page_offer_place(fieldSentence({place.code, {}}).c_str(),
                                       fieldSentence({place.name, {}}).c_str());
         }
     }
-    pageFacts() = facts_.indexOf(display);
-    const std::string spoken = spokenText(announcer_.announce(display));
+    const std::string spoken = spokenText(announcer_.announce(display, meaning_));
     const std::string reason = spokenText({announcer_.reason()});
-    const machine::ScreenDescription& description = display.description();
+    const meaning::ScreenDescription& description = meaning_.description();
     kestovar_page_describe_begin(fieldSentence({description.label, {}}).c_str(), spoken.c_str(),
                                  reason.c_str(), description.place, description.page);
-    auto handOver = [](const machine::DescribedField& field, auto hand) {
+    auto handOver = [](const meaning::DescribedField& field, auto hand) {
         hand(fieldSentence({field.label, {}}).c_str(), fieldSentence({{}, field.parts}).c_str());
     };
-    for (const machine::DescribedField& field : description.fields) {
+    for (const meaning::DescribedField& field : description.fields) {
         handOver(field, kestovar_page_describe_field);
     }
-    for (const machine::DescribedField& way : description.ways) {
+    for (const meaning::DescribedField& way : description.ways) {
         handOver(way, kestovar_page_describe_way);
     }
     const std::vector<std::string>& rows = announcer_.rows();
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (!rows[row].empty() && !machine::isDescribedRow(description, static_cast<int>(row) + 1)) {
+        if (!rows[row].empty() && !meaning::isDescribedRow(description, static_cast<int>(row) + 1)) {
             kestovar_page_describe_line(rows[row].c_str());
         }
     }
-    for (const machine::DescribedPage& page : description.document) {
+    for (const meaning::DescribedPage& page : description.document) {
         kestovar_page_describe_page(fieldSentence({page.label, {}}).c_str());
-        for (const machine::DescribedField& field : page.fields) {
+        for (const meaning::DescribedField& field : page.fields) {
             handOver(field, kestovar_page_describe_page_field);
         }
     }

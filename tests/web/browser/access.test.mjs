@@ -244,7 +244,7 @@ describe("access", { skip }, () => {
     const typed = await state();
     assert.deepEqual(
       [typed.shown, typed.active, typed.first, typed.count],
-      [true, null, "New Hampshire (NH)", await page.evaluate(() => kestovarPage.offersFor("new").offers.length)],
+      [true, null, "New Hampshire (NH)", await page.evaluate(() => kestovarPage.matchesFor("new").length)],
     );
     // No match: Enter says so each time, as a new text that a screen reader reads again.
     await field.fill("zz");
@@ -261,10 +261,7 @@ describe("access", { skip }, () => {
     assert.equal(texts, undefined);
     await page.keyboard.press("Enter");
     await page.keyboard.press("Enter");
-    assert.deepEqual(await page.evaluate(() => globalThis.seenWords), [
-      "No state or fact matches.",
-      "No state or fact matches.",
-    ]);
+    assert.deepEqual(await page.evaluate(() => globalThis.seenWords), ["No state matches.", "No state matches."]);
     // Nothing typed and nothing chosen: Enter goes nowhere.
     await field.fill("");
     await page.keyboard.press("Alt+ArrowDown");

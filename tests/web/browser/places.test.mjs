@@ -103,20 +103,16 @@ describe("places", { skip }, () => {
       };
     });
     assert.deepEqual(
-      { ...offered, options: offered.options.slice(0, 4) },
+      offered,
       {
         expanded: "true",
         role: "combobox",
         options: ["New Hampshire (NH)", "New Jersey (NJ)", "New Mexico (NM)", "New York (NY)"],
       },
-      'the states offered for "new", first',
-    );
-    assert.ok(
-      offered.options.slice(4).every((text) => text.includes(" \u2014 ")),
-      "then the facts with a word that begins with it",
+      'the states offered for "new"',
     );
     for (let i = 0; i < 5; i++) {
-      await page.keyboard.press("ArrowDown"); // through the four names to the first fact
+      await page.keyboard.press("ArrowDown"); // round the list to its first, then on
     }
     await page.keyboard.press("ArrowUp");
     const chosen = await page.evaluate(() => {
@@ -152,56 +148,10 @@ describe("places", { skip }, () => {
     await page.keyboard.press("Enter");
     await settle(page, 3);
     assert.equal(await page.title(), "KESTOVAR \u2014 Map: Rhode Island", 'the title after "rhode"');
-    const ca = await page.evaluate(() => kestovarPage.offersFor("ca"));
     assert.deepEqual(
-      ca.offers.slice(0, 3).map((offer) => [offer.text, offer.page]),
-      [
-        ["California (CA)", 0],
-        ["North Carolina (NC)", 0],
-        ["South Carolina (SC)", 0],
-      ],
-      'the states offered for "ca", their names first',
-    );
-    assert.ok(ca.offers.length > 3 && ca.offers.slice(3).every((offer) => offer.page > 0), "then the facts");
-    await page.close();
-  });
-
-  test("go to state finds facts: the cardinal's nine, and Enter opens the first's sheet at its page", async () => {
-    const page = await openOnMap(site.desktop, site.server.url);
-    await page.click("#goto-input");
-    await page.keyboard.type("cardinal");
-    const offered = await page.evaluate(() => ({
-      options: [...document.querySelectorAll("#goto-list [role=option]")].map((o) => o.textContent),
-      status: document.getElementById("goto-status").textContent,
-    }));
-    const birds = offered.options.filter((text) => text.endsWith(" \u2014 State Bird: Cardinal"));
-    assert.equal(offered.options.length, 9, `the offers: ${offered.options.join("; ")}`);
-    assert.equal(birds.length, 7, "seven states whose bird is the cardinal");
-    assert.deepEqual(offered.options.slice(0, 7), birds, "the birds first, as page 3 comes before page 6");
-    assert.deepEqual(
-      offered.options.slice(7),
-      [
-        "Arizona \u2014 Football Teams: Phoenix Cardinals",
-        "Missouri \u2014 Baseball Teams: St. Louis Cardinals Kansas City Royals",
-      ],
-      "then the teams",
-    );
-    assert.equal(offered.status, "9 matches.");
-    await page.keyboard.press("Enter");
-    await settle(page, 2);
-    await expectScreen(page, nativeShot(["Enter", "goto:IL/3"]).picture, "after choosing Illinois's bird");
-    assert.deepEqual(
-      await page.evaluate(() => [location.hash, kestovarPage.stats.bells]),
-      ["#IL/3", 0],
-      "the address and the bell after the choice",
-    );
-    // Nothing found: said so, and no bell.
-    await page.focus("#goto-input");
-    await page.keyboard.type("zzzz");
-    await page.keyboard.press("Enter");
-    assert.deepEqual(
-      await page.evaluate(() => [document.getElementById("goto-status").textContent, kestovarPage.stats.bells]),
-      ["No state or fact matches.", 0],
+      await page.evaluate(() => kestovarPage.matchesFor("ca").map((p) => p.name)),
+      ["California", "North Carolina", "South Carolina"],
+      'the states offered for "ca"',
     );
     await page.close();
   });

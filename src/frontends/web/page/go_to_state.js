@@ -1,10 +1,8 @@
-// "Go to state": a text field that offers what the words typed find (the ARIA combobox pattern with a list
-// popup), in the program's own choice and order, as the window's find prompt offers them: the places whose
-// name or postal code the text picks out (a postal code that is the text, then names that begin with it,
-// then names that have it, each group alphabetically), then the facts of every sheet whose label and value
-// hold its words ("Illinois — State Bird: Cardinal"); with nothing typed, every place in alphabetical order.
-// A place opens on the map, a fact at its sheet's page. The keys are the pattern's: Down opens the list and
-// moves into it, Alt+Down only opens it, Alt+Up and Escape close it.
+// "Go to state": a text field that offers the places that what is typed picks out (the ARIA combobox
+// pattern with a list popup), in the program's own choice and order (matchPlaces, as the window's find
+// prompt offers them: a postal code that is the text, then names that begin with it, then names that have
+// it, each group alphabetically); with nothing typed, every place in alphabetical order. The keys are the
+// pattern's: Down opens the list and moves into it, Alt+Down only opens it, Alt+Up and Escape close it.
 
 import { made } from "./dom.js";
 
@@ -13,33 +11,20 @@ export function alphabetical(places) {
   return [...places].sort((a, b) => a.name.localeCompare(b.name, "en"));
 }
 
-// A place as the list offers it by name: the map, highlighted there.
-function placeOffer(places, place) {
-  const { code, name } = places[place];
-  return { place, page: 0, text: name + (code ? ` (${code})` : "") };
-}
-
-// parts: { input, list, status (the field's own live words), places, findOffers (the program's: a text to
-// { count, said (the count in words), offers: [{ place, page, text }] }, best first, the offers perhaps
-// fewer than the count),
-// findPlace, longestQuery (the program's longest question), choose(place, page) }.
-export function createGoToState({ input, list, status, places, findOffers, findPlace, longestQuery, choose }) {
-  // What the list offers now: { count, said, offers }.
-  let found = { count: 0, said: "", offers: [] };
+// parts: { input, list, status (the field's own live words), places, matchPlaces (the program's: a text
+// to place numbers, best first), findPlace, longestQuery (the program's longest question), choose(place) }.
+export function createGoToState({ input, list, status, places, matchPlaces, findPlace, longestQuery, choose }) {
+  let matches = [];
   let active = -1;
 
-  function offersFor(text) {
+  function matchesFor(text) {
     const query = text.trim().slice(0, longestQuery());
-    return query ? findOffers(query) : { count: 0, said: "", offers: [] };
+    return query ? matchPlaces(query).map((index) => places[index]) : [];
   }
 
-  // What the list offers: what the text finds, or every place while nothing is typed.
+  // What the list offers: the matches, or every place while nothing is typed.
   function offered(text) {
-    if (text.trim()) {
-      return offersFor(text);
-    }
-    const all = alphabetical(places).map((place) => placeOffer(places, places.indexOf(place)));
-    return { count: all.length, said: "", offers: all };
+    return text.trim() ? matchesFor(text) : alphabetical(places);
   }
 
   // The field's own live words, as a new text each time, so that the same words again are said again.
@@ -70,36 +55,31 @@ export function createGoToState({ input, list, status, places, findOffers, findP
     }
   }
 
-  function picked(offer) {
+  function picked(place) {
     input.value = "";
     say("");
     showList(false);
-    choose(offer.place, offer.page);
+    choose(places.indexOf(place));
   }
 
-  // The program's count ("9 matches."); where the list holds fewer than were found, how many it holds.
-  function matchedWords() {
-    const { count, said, offers } = found;
+  function matchedWords(count) {
     if (input.value.trim() === "") {
       return `All ${count} states.`;
     }
-    if (count === 0) {
-      return "No state or fact matches.";
-    }
-    return offers.length < count ? `${said}. The first ${offers.length} are listed.` : `${said}.`;
+    return count === 0 ? "No state matches." : count === 1 ? "1 state matches." : `${count} states match.`;
   }
 
   function fillList() {
-    found = offered(input.value);
+    matches = offered(input.value);
     list.replaceChildren(
-      ...found.offers.map((offer, i) => {
-        const option = made("li", offer.text);
+      ...matches.map((place, i) => {
+        const option = made("li", place.name + (place.code ? ` (${place.code})` : ""));
         option.id = `goto-option-${i}`;
         option.setAttribute("role", "option");
         option.setAttribute("aria-selected", "false");
         // The field keeps the focus until the choice is made.
         option.addEventListener("mousedown", (event) => event.preventDefault());
-        option.addEventListener("click", () => picked(offer));
+        option.addEventListener("click", () => picked(place));
         return option;
       }),
     );
@@ -109,15 +89,15 @@ export function createGoToState({ input, list, status, places, findOffers, findP
   function typed() {
     fillList();
     const something = input.value.trim() !== "";
-    say(something ? matchedWords() : "");
-    showList(found.offers.length > 0 && something);
+    say(something ? matchedWords(matches.length) : "");
+    showList(matches.length > 0 && something);
   }
 
   function openList() {
     fillList();
-    say(matchedWords());
-    showList(found.offers.length > 0);
-    return found.offers.length > 0;
+    say(matchedWords(matches.length));
+    showList(matches.length > 0);
+    return matches.length > 0;
   }
 
   function onKey(event) {
@@ -135,19 +115,19 @@ export function createGoToState({ input, list, status, places, findOffers, findP
         return;
       }
       const step = event.key === "ArrowDown" ? 1 : -1;
-      const count = found.offers.length;
+      const count = matches.length;
       setActive(active < 0 ? (step > 0 ? 0 : count - 1) : (active + step + count) % count);
     } else if (event.key === "Enter") {
       event.preventDefault();
       const text = input.value.trim();
       const exact = text ? findPlace(text) : -1;
       // With nothing typed and nothing chosen from the list, Enter goes nowhere.
-      const first = text ? (found.offers[0] ?? (exact >= 0 ? placeOffer(places, exact) : null)) : null;
-      const offer = active >= 0 ? found.offers[active] : first;
-      if (offer) {
-        picked(offer);
+      const first = text ? (matches[0] ?? (exact >= 0 ? places[exact] : null)) : null;
+      const place = active >= 0 ? matches[active] : first;
+      if (place) {
+        picked(place);
       } else if (text) {
-        say("No state or fact matches.");
+        say("No state matches.");
       }
     } else if (event.key === "Escape") {
       event.preventDefault();
@@ -163,5 +143,5 @@ export function createGoToState({ input, list, status, places, findOffers, findP
   input.addEventListener("input", typed);
   input.addEventListener("keydown", onKey);
   input.addEventListener("blur", () => showList(false));
-  return { offersFor };
+  return { matchesFor };
 }

@@ -92,11 +92,11 @@ export function startPage({ createProgram, dataNames, embedded }) {
     list: element("goto-list"),
     status: element("goto-status"),
     places,
-    findOffers: (text) => program.findOffers(text),
+    matchPlaces: (text) => program.matchPlaces(text),
     findPlace: (text) => program.findPlace(text),
     longestQuery: () => program.longestQuery,
-    choose(place, page) {
-      goTo(place, page);
+    choose(place) {
+      goTo(place, 0);
       // The map is the program's again: its keys go on from the place chosen.
       focusApplication();
     },
@@ -172,7 +172,7 @@ export function startPage({ createProgram, dataNames, embedded }) {
     look: () => screen.look(),
     audioState: () => bell.state(),
     pcKeyFor: (press, layoutMap) => pcKeyFor(program.mapKey, press, layoutMap),
-    offersFor: (text) => goToState.offersFor(text),
+    matchesFor: (text) => goToState.matchesFor(text),
     fitBox,
     prescaleOf,
     deviceBox: () => screen.deviceBox(),
