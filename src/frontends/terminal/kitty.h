@@ -8,8 +8,9 @@
 
 namespace kestovar::frontends::terminal {
 
-// The kitty graphics protocol: pictures sent as zlib-compressed RGB in base64, in chunks of 4096 bytes.
-// Every command asks for no reply, so nothing comes back to mix with the keys.
+// The kitty graphics protocol: pictures sent in base64, in chunks of 4096 bytes, each in the smallest of
+// the forms kitty takes (a palette PNG, zlib-packed RGB, plain RGB). Every command asks for no reply, so
+// nothing comes back to mix with the keys.
 
 std::string base64(std::string_view bytes);
 
