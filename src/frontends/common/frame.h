@@ -25,4 +25,16 @@ std::array<std::uint32_t, 4> mode1Colours(int background, int palette);
 void renderFrame(const machine::Display& display, Frame& frame);
 Frame renderFrame(const machine::Display& display);
 
+// A band of a frame's rows: the first and how many (none when count is 0).
+struct RowBand {
+    int top = 0;
+    int count = 0;
+};
+
+// Brings rgba up to frame, a word a pixel whose bytes in memory are R, G, B, A (fully opaque) on a
+// little-endian machine such as WebAssembly's, and returns the band of rows that differ from what rgba
+// held: every row when the frame's size changed, none when nothing did. A page that keeps the last frame
+// then needs to draw only that band again.
+RowBand updateRgba(const Frame& frame, std::vector<std::uint32_t>& rgba);
+
 } // namespace kestovar::frontends

@@ -17,8 +17,10 @@
 using kestovar::frontends::web::PageInput;
 
 // clang-format off
-EM_JS(void, kestovar_page_present, (const std::uint8_t* rgba, int width, int height), {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// The frame stays where it is in the program's memory until the next present, so the page reads it there
+// rather than copying it: rows from top, count of them, are those that changed since the last present.
+EM_JS(void, kestovar_page_present, (const std::uint8_t* rgba, int width, int height, int top, int count), {
+    Module.page.present(HEAPU8.buffer, rgba, width, height, top, count);
 });
 
 // The next thing the page queued, in the order they came, written to item as four numbers: the kind
@@ -326,14 +328,9 @@ WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys) {
 
 void WebFrontEnd::present(const machine::Display& display) {
     renderFrame(display, frame_);
-    // One word a pixel rather than four bytes: the frame is converted on every present, the first one
-    // included, while the page still waits for the title.
-    rgba_.resize(frame_.pixels.size());
-    for (std::size_t i = 0; i < rgba_.size(); ++i) {
-        const std::uint32_t pixel = frame_.pixels[i]; // 0xRRGGBB
-        rgba_[i] = 0xFF000000U | (pixel & 0xFFU) << 16 | (pixel & 0xFF00U) | (pixel >> 16 & 0xFFU);
-    }
-    kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height);
+    const RowBand changed = updateRgba(frame_, rgba_);
+    kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height,
+                          changed.top, changed.count);
     describe(display);
 }
 
