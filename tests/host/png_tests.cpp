@@ -1,5 +1,7 @@
 #include "host/png.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,13 +65,8 @@ const PackedCase packedCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Palettes, PackedIndexedPng, ::testing::ValuesIn(packedCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) != 0 ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Palettes, PackedIndexedPng, ::testing::ValuesIn(packedCases),
+                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
 
 // What cannot be a palette image is refused before libpng sees it, and nothing is written.
 TEST(PackedIndexedPngRefusal, RefusesWhatIsNoPaletteImage) {

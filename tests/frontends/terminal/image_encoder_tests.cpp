@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <zlib.h>
@@ -244,13 +243,8 @@ const KittyPatchCase kittyPatchCases[] = {
     {"four pixels", false, {5, 9, 2, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rects, KittyPatches, ::testing::ValuesIn(kittyPatchCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rects, KittyPatches, ::testing::ValuesIn(kittyPatchCases),
+                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
 
 TEST(KittyGraphics, SendsFlatColoursAsAPalettePng) {
     const Frame frame = flatFrame(320, 200);
@@ -396,13 +390,8 @@ const SixelCase sixelCases[] = {
     {"one pixel", 8, 8, {3, 3, 1, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rects, SixelEncoding, ::testing::ValuesIn(sixelCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rects, SixelEncoding, ::testing::ValuesIn(sixelCases),
+                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
 
 struct SixelPatchCase {
     const char* name;
@@ -455,13 +444,8 @@ const SixelPatchCase sixelPatchCases[] = {
     {"all of it changed", {16, 16, 16, 16}, {16, 16, 16, 16}, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Changes, SixelPatches, ::testing::ValuesIn(sixelPatchCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name) {
-        ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Changes, SixelPatches, ::testing::ValuesIn(sixelPatchCases),
+                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
 
 // One pixel changed in a busy rect: only that pixel is drawn, with only its register defined, so that the
 // patch is a small fraction of the rect drawn whole.
