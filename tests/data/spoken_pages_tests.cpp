@@ -142,16 +142,16 @@ TEST_P(EveryBundledPage, SaysEveryWordItShowsEachFieldOnceUnderItsWholeLabel) {
             EXPECT_EQ(count, 1U) << label;
         }
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << "the fields in screen order";
-        if (headingOfPage.count(page) != 0) {
+        if (headingOfPage.contains(page)) {
             EXPECT_EQ(std::count(shown.said.begin(), shown.said.end(), headingOfPage.at(page)), 1);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, EveryBundledPage, ::testing::Range(0, map::regionCount),
-                         [](const auto& info) {
-                             return testing::testNameOf(std::to_string(info.param) + " " +
-                                                        std::string(map::placeOf(info.param).name));
+                         [](const auto& testCase) {
+                             return testing::testNameOf(std::to_string(testCase.param) + " " +
+                                                        std::string(map::placeOf(testCase.param).name));
                          });
 
 // The sentences the issue of the words dropped and mispaired named, as the bundled sheets say them.
@@ -187,8 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SpokenCase{"oregon", 3, "State Song: Oregon, My Oregon"},
                       SpokenCase{"ID", 5, "Lieut. Governor: C. L. (Butch) Otter (Republican)"},
                       SpokenCase{"NY", 6, "Baseball Teams: New York Yankees New York Mets"}),
-    [](const auto& info) {
-        return testing::testNameOf(std::string(info.param.state) + " " + std::to_string(info.param.page));
+    [](const auto& testCase) {
+        return testing::testNameOf(std::string(testCase.param.state) + " " +
+                                   std::to_string(testCase.param.page));
     });
 
 } // namespace

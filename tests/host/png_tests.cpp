@@ -1,6 +1,6 @@
 #include "host/png.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,9 @@ const PackedCase packedCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Palettes, PackedIndexedPng, ::testing::ValuesIn(packedCases),
-                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) {
+                             return kestovar::testing::testNameOf(testCase.param.name);
+                         });
 
 // What cannot be a palette image is refused before libpng sees it, and nothing is written.
 TEST(PackedIndexedPngRefusal, RefusesWhatIsNoPaletteImage) {

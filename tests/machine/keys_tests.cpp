@@ -1,7 +1,7 @@
 #include "machine/key_buffer.h"
 #include "machine/key_script.h"
 #include "machine/keys.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"F10", "\0\x44"s}, TokenCase{"Enter", "\r"}, TokenCase{"Esc", "\x1B"},
                       TokenCase{"Tab", "\t"}, TokenCase{"Space", " "}, TokenCase{"Backspace", "\b"},
                       TokenCase{"char:H", "H"}, TokenCase{"char:8", "8"}),
-    [](const auto& info) { return testing::testNameOf(info.param.token); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.token); });
 
 TEST(KeyScript, ParsesKeysAndScreenshotsInOrder) {
     const KeyScriptParse parse = parseKeyScript("  Enter\tshot:out/a.png\nchar:x  Esc ");
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTokenCase,
                                            CaseCase{"esc", "Esc"}, CaseCase{"f10", "F10"},
                                            CaseCase{"bAcKsPaCe", "Backspace"}, CaseCase{"CHAR:h", "char:h"},
                                            CaseCase{"Char:H", "char:H"}),
-                         [](const auto& info) { return testing::testNameOf(info.param.token); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.token); });
 
 TEST(KeyScript, PointerTokensIgnoreCaseAsKeysDo) {
     const KeyScriptParse parse = parseKeyScript("CLICK:10,20 RClick:0,199 Wheel:Up wheel:DOWN");
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommentCase{"only comments", "# nothing\n   # at all\n", {}},
                       CommentCase{"a hash inside a token", "char:# shot:a#b.png", {"char:#", "shot:a#b.png"}},
                       CommentCase{"Windows line ends", "Enter\r\n# x\r\nEsc\r\n", {"Enter", "Esc"}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(KeyScript, ErrorLinesCountCommentAndBlankLines) {
     const KeyScriptParse parse = parseKeyScript("# a comment\n\nEnter\n  bogus\n");
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ShiftState::alt,
                      std::nullopt,
                      std::nullopt}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(ModifierRules, LettersAreAsciiLettersOfEitherCase) {
     for (const char c : std::string_view("azAZmQ")) {

@@ -1,6 +1,6 @@
 #include "machine/failure.h"
 #include "machine/picture_file.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -7,14 +7,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
 
 // The page's side of these calls is the object the page hands the program as Module.page
 // (page/program_bridge.js); nothing here or there is a global of the page's.
-
-using kestovar::frontends::web::PageInput;
 
 // clang-format off
 // The frame stays where it is in the program's memory until the next present, so the page reads it there
@@ -207,18 +206,17 @@ std::vector<kestovar::machine::Place>& pagePlaces() {
 
 bool isProgramKey(kestovar::machine::KeyPress key) {
     const kestovar::machine::KeyString pressed(key);
-    for (const kestovar::machine::KeyPress& programKey : webProgramKeys()) {
-        if (kestovar::machine::KeyString(programKey).view() == pressed.view()) {
-            return true;
-        }
-    }
-    return false;
+    const auto& programKeys = webProgramKeys();
+    return std::any_of(programKeys.begin(), programKeys.end(),
+                       [&pressed](kestovar::machine::KeyPress programKey) {
+                           return kestovar::machine::KeyString(programKey).view() == pressed.view();
+                       });
 }
 
 // A text from the page, as long as any question of its is.
 std::string_view pageText(const char* text) {
     const std::size_t longest = kestovar::frontends::FindPrompt::longestText * 4;
-    return std::string_view(text, strnlen(text, longest));
+    return {text, strnlen(text, longest)};
 }
 
 } // namespace

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteCase{"palette 0 on yellow", 14, 0, {0xFFFF55, 0x00AA00, 0xAA0000, 0xAA5500}},
         PaletteCase{"palette 1 on white", 15, 1, {0xFFFFFF, 0x00AAAA, 0xAA00AA, 0xAAAAAA}},
         PaletteCase{"palette 0 on dark grey", 8, 0, {0x555555, 0x00AA00, 0xAA0000, 0xAA5500}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(Mode2Colours, AreWhiteOnBlack) {
     machine::Display display;

@@ -22,7 +22,7 @@ Frame patternFrame(int width, int height) {
     frame.height = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>((x / 3 + y / 2) % 4);
+            const auto i = static_cast<std::size_t>((x / 3 + y / 2) % 4);
             frame.pixels.push_back(std::array<std::uint32_t, 4>{0x000000, 0x55FFFF, 0xFF55FF, 0xAAAAAA}[i]);
         }
     }
@@ -103,17 +103,17 @@ std::string kittyPixels(const std::vector<KittyCommand>& commands, std::size_t e
         }
         payload += commands[i].payload;
     }
-    const std::string packed = fromBase64(payload);
-    if (!commands.empty() && commands[0].keys.count("f") != 0 && commands[0].keys.at("f") == "100") {
+    std::string packed = fromBase64(payload);
+    if (!commands.empty() && commands[0].keys.contains("f") && commands[0].keys.at("f") == "100") {
         EXPECT_EQ(commands[0].keys.count("o"), 0U) << "a PNG is packed already";
         return rgbOfPng(packed);
     }
     EXPECT_EQ(commands.empty() ? "" : commands[0].keys.at("f"), "24");
-    if (commands.empty() || commands[0].keys.count("o") == 0) {
+    if (commands.empty() || !commands[0].keys.contains("o")) {
         return packed;
     }
     std::string pixels(expectedSize, '\0');
-    uLongf size = static_cast<uLongf>(pixels.size());
+    auto size = static_cast<uLongf>(pixels.size());
     EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(pixels.data()), &size,
                          reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())),
               Z_OK);
@@ -151,7 +151,7 @@ TEST(KittyGraphics, SendsTheWholeFrameInChunksAndPlacesItOverTheCells) {
 // The width and height a payload says, from s and v or from its PNG.
 std::pair<int, int> kittySize(const std::vector<KittyCommand>& commands) {
     const auto& keys = commands.at(0).keys;
-    if (keys.count("f") != 0 && keys.at("f") == "100") {
+    if (keys.contains("f") && keys.at("f") == "100") {
         std::string payload;
         for (const KittyCommand& command : commands) {
             payload += command.payload;
@@ -215,7 +215,7 @@ TEST_P(KittyPatches, ReplaceTheRectWithItsPixelsInTheShortestForm) {
     // Never longer than the same patch as zlib-packed RGB (at zlib's best), the form kitty always takes.
     const std::string raw = rgbOf(frame, c.rect);
     std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
-    uLongf size = static_cast<uLongf>(packed.size());
+    auto size = static_cast<uLongf>(packed.size());
     ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
                         reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9),
               Z_OK);
@@ -243,8 +243,9 @@ const KittyPatchCase kittyPatchCases[] = {
     {"four pixels", false, {5, 9, 2, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rects, KittyPatches, ::testing::ValuesIn(kittyPatchCases),
-                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rects, KittyPatches, ::testing::ValuesIn(kittyPatchCases), [](const auto& testCase) {
+    return kestovar::testing::testNameOf(testCase.param.name);
+});
 
 TEST(KittyGraphics, SendsFlatColoursAsAPalettePng) {
     const Frame frame = flatFrame(320, 200);
@@ -390,8 +391,9 @@ const SixelCase sixelCases[] = {
     {"one pixel", 8, 8, {3, 3, 1, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rects, SixelEncoding, ::testing::ValuesIn(sixelCases),
-                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rects, SixelEncoding, ::testing::ValuesIn(sixelCases), [](const auto& testCase) {
+    return kestovar::testing::testNameOf(testCase.param.name);
+});
 
 struct SixelPatchCase {
     const char* name;
@@ -445,7 +447,9 @@ const SixelPatchCase sixelPatchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, SixelPatches, ::testing::ValuesIn(sixelPatchCases),
-                         [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) {
+                             return kestovar::testing::testNameOf(testCase.param.name);
+                         });
 
 // One pixel changed in a busy rect: only that pixel is drawn, with only its register defined, so that the
 // patch is a small fraction of the rect drawn whole.
@@ -456,8 +460,8 @@ TEST(SixelEncodingSize, PatchesOnlyThePixelsThatChanged) {
     const std::string patch = encodeSixelPatch(before, after, {0, 0, 300, 60});
     const SixelImage image = decodeSixel(patch);
     std::size_t painted = 0;
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-        painted += image.pixels[i].has_value() ? 1 : 0;
+    for (const auto& pixel : image.pixels) {
+        painted += pixel.has_value() ? 1 : 0;
     }
     EXPECT_EQ(painted, 1U);
     EXPECT_EQ(std::count(patch.begin(), patch.end(), '#'), 2) << "one register defined and used";

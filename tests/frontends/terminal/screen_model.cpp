@@ -75,9 +75,9 @@ KittyPatch kittyPatchOf(const std::string& body) {
     const std::size_t size =
         static_cast<std::size_t>(patch.width) * static_cast<std::size_t>(patch.height) * 3;
     std::string rgb = packed;
-    if (keys.count("o") != 0) {
+    if (keys.contains("o")) {
         rgb.assign(size, '\0');
-        uLongf unpacked = static_cast<uLongf>(size);
+        auto unpacked = static_cast<uLongf>(size);
         if (uncompress(reinterpret_cast<Bytef*>(rgb.data()), &unpacked,
                        reinterpret_cast<const Bytef*>(packed.data()),
                        static_cast<uLong>(packed.size())) != Z_OK) {
