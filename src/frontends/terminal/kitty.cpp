@@ -12,9 +12,14 @@ namespace {
 
 constexpr std::size_t chunkSize = 4096; // base64 characters a command may carry
 
-// zlib's level for RGB: it is only tried on parts of a few thousand pixels (the PNG of a palette wins on
-// larger ones), which pack at the best level in a fraction of a millisecond.
-constexpr int rgbLevel = 9;
+// zlib's levels for RGB. Parts of a few thousand pixels (a marker, a name) pack at the best level in a
+// fraction of a millisecond. Larger ones, sent as RGB where the terminal takes no PNG or the PNG is
+// larger, at levels that keep packing well inside a refresh: a page turn's part at 7 in under two
+// milliseconds (nine times as long at the best level, for a tenth fewer bytes); a whole picture, sent far
+// less often, at 8, within a few hundred bytes of the best.
+constexpr int smallLevel = 9;
+constexpr int patchLevel = 7;
+constexpr int wholeLevel = 8;
 
 // Parts of at most this many pixels are packed as RGB too: below it zlib's RGB can be the smaller (a
 // marker, a name), above it the palette's PNG is, by far, and trying RGB would cost a millisecond for
@@ -90,7 +95,7 @@ struct Payload {
 
 // The smallest of the forms kitty takes the rect's pixels in: a palette PNG (which packs the few flat
 // colours of the screen at a bit or two a pixel), zlib-packed RGB, or plain RGB.
-Payload smallestPayload(const Frame& frame, const PixelRect& rect) {
+Payload smallestPayload(const Frame& frame, const PixelRect& rect, KittyForms forms, int largeLevel) {
     const int area = rect.width * rect.height;
     const std::string size = "s=" + std::to_string(rect.width) + ",v=" + std::to_string(rect.height);
     std::optional<Payload> best;
@@ -99,14 +104,17 @@ Payload smallestPayload(const Frame& frame, const PixelRect& rect) {
             best = std::move(candidate);
         }
     };
-    if (const std::string png = palettePng(frame, rect); !png.empty()) {
-        consider(Payload{"f=100", base64(png)});
+    if (forms == KittyForms::pngToo) {
+        if (const std::string png = palettePng(frame, rect); !png.empty()) {
+            consider(Payload{"f=100", base64(png)});
+        }
     }
     if (best && area > rgbTriedArea) {
         return *best;
     }
     const std::string raw = rgbBytes(frame, rect);
-    if (const std::string packed = deflated(raw, rgbLevel); !packed.empty()) {
+    if (const std::string packed = deflated(raw, area <= rgbTriedArea ? smallLevel : largeLevel);
+        !packed.empty()) {
         consider(Payload{"f=24," + size + ",o=z", base64(packed)});
     }
     if (!best || area <= plainTriedArea) {
@@ -177,15 +185,16 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-std::string encodeKittyImage(const Frame& frame, int id, int columns, int rows) {
-    const Payload payload = smallestPayload(frame, PixelRect{0, 0, frame.width, frame.height});
+std::string encodeKittyImage(const Frame& frame, int id, int columns, int rows, KittyForms forms) {
+    const Payload payload =
+        smallestPayload(frame, PixelRect{0, 0, frame.width, frame.height}, forms, wholeLevel);
     return command("a=T,i=" + std::to_string(id) + "," + payload.keys + ",c=" + std::to_string(columns) +
                        ",r=" + std::to_string(rows) + ",C=1",
                    payload.data);
 }
 
 std::string encodeKittyPatch(const Frame& frame, int id, const PixelRect& rect) {
-    const Payload payload = smallestPayload(frame, rect);
+    const Payload payload = smallestPayload(frame, rect, KittyForms::pngToo, patchLevel);
     // Frame 1 is the image itself. Its pixels are replaced, not blended: every form sent is opaque, so
     // blending (the default) gives the same as X=1 would.
     return command("a=f,r=1,i=" + std::to_string(id) + "," + payload.keys + offsetKeys(rect), payload.data);

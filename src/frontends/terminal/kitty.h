@@ -14,9 +14,13 @@ namespace kestovar::frontends::terminal {
 
 std::string base64(std::string_view bytes);
 
+// How a whole picture may come: kitty itself reads PNG, as the patches it alone is sent are; the other
+// terminals that answer its query are sent RGB, the one form each of them is known to read.
+enum class KittyForms { rgb, pngToo };
+
 // Sends the frame as image `id` and places it at the cursor, stretched by the terminal over columns x
 // rows cells; the cursor stays where it is.
-std::string encodeKittyImage(const Frame& frame, int id, int columns, int rows);
+std::string encodeKittyImage(const Frame& frame, int id, int columns, int rows, KittyForms forms);
 
 // Writes the part `rect` of the frame over the same part of image `id`, already on the screen.
 std::string encodeKittyPatch(const Frame& frame, int id, const PixelRect& rect);

@@ -351,7 +351,8 @@ class KittyPainter final : public PixelPainter {
         out += apart;
     }
     void appendWhole(std::string& out, const Frame& picture, const Placement& placement) const override {
-        out += encodeKittyImage(picture, kittyImageId, placement.columns, placement.rows);
+        out += encodeKittyImage(picture, kittyImageId, placement.columns, placement.rows,
+                                patches_ ? KittyForms::pngToo : KittyForms::rgb);
     }
     void beforeRedraw(std::string& out) const override { out += encodeKittyDelete(kittyImageId); }
 

@@ -134,7 +134,7 @@ TEST(Base64, EncodesTheStandardVectors) {
 
 TEST(KittyGraphics, SendsTheWholeFrameInChunksAndPlacesItOverTheCells) {
     const Frame frame = patternFrame(320, 200);
-    const auto commands = kittyCommands(encodeKittyImage(frame, 9, 64, 30));
+    const auto commands = kittyCommands(encodeKittyImage(frame, 9, 64, 30, KittyForms::pngToo));
     ASSERT_FALSE(commands.empty());
     const auto& first = commands[0].keys;
     EXPECT_EQ(first.at("a"), "T");
@@ -212,12 +212,14 @@ TEST_P(KittyPatches, ReplaceTheRectWithItsPixelsInTheShortestForm) {
     const auto area = static_cast<std::size_t>(c.rect.width * c.rect.height);
     EXPECT_EQ(kittyPixels(commands, area * 3), rgbOf(frame, c.rect));
 
-    // Never longer than the same patch as zlib-packed RGB (at zlib's best), the form kitty always takes.
+    // Never longer than the same patch as zlib-packed RGB, the form every terminal takes: at zlib's best
+    // for a small part, at the quicker level 7 for a larger one.
     const std::string raw = rgbOf(frame, c.rect);
     std::string packed(compressBound(static_cast<uLong>(raw.size())), '\0');
     auto size = static_cast<uLongf>(packed.size());
     ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
-                        reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9),
+                        reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()),
+                        area <= 4096 ? 9 : 7),
               Z_OK);
     packed.resize(size);
     const std::string rgbKeys = "a=f,r=1,i=9,f=24,s=" + std::to_string(c.rect.width) +
@@ -247,12 +249,16 @@ INSTANTIATE_TEST_SUITE_P(Rects, KittyPatches, ::testing::ValuesIn(kittyPatchCase
     return kestovar::testing::testNameOf(testCase.param.name);
 });
 
-TEST(KittyGraphics, SendsFlatColoursAsAPalettePng) {
+// Flat colours go to kitty as a palette PNG, to the other terminals that speak its protocol as RGB.
+TEST(KittyGraphics, SendsFlatColoursAsAPalettePngWhereTheTerminalIsKitty) {
     const Frame frame = flatFrame(320, 200);
-    const auto commands = kittyCommands(encodeKittyImage(frame, 9, 64, 30));
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands[0].keys.at("f"), "100");
-    EXPECT_EQ(kittyPixels(commands, 320 * 200 * 3), rgbOf(frame, {0, 0, 320, 200}));
+    for (const auto& [forms, format] :
+         {std::pair{KittyForms::pngToo, "100"}, std::pair{KittyForms::rgb, "24"}}) {
+        const auto commands = kittyCommands(encodeKittyImage(frame, 9, 64, 30, forms));
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands[0].keys.at("f"), format);
+        EXPECT_EQ(kittyPixels(commands, 320 * 200 * 3), rgbOf(frame, {0, 0, 320, 200}));
+    }
 }
 
 TEST(KittyGraphics, DeletesItsPictureQuietly) {

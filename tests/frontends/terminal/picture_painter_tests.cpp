@@ -199,6 +199,9 @@ TEST_P(PicturePainters, SendNothingAPatchOrTheWhole) {
         EXPECT_EQ(again.column, now.column);
         if (c.kind == 'k') {
             EXPECT_EQ(kittyKeys(again.body).at("a"), "T");
+            if (!c.patches) {
+                EXPECT_EQ(kittyKeys(again.body).at("f"), "24") << "a terminal that is not kitty is sent RGB";
+            }
             if (c.change != Change::resize) {
                 // Over itself it is deleted first, so that no old placement stays under it.
                 EXPECT_EQ(kittyKeys(next.pictures().front().body).at("a"), "d");
