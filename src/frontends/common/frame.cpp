@@ -1,5 +1,6 @@
 #include "frontends/common/frame.h"
 
+#include "frontends/common/contrast_colours.h"
 #include "machine/font.h"
 
 namespace kestovar::frontends {
@@ -25,8 +26,8 @@ constexpr std::array<PixelQuad, 256> makeQuadTable() {
 
 constexpr std::array<PixelQuad, 256> quadTable = makeQuadTable();
 
-void renderMode1(const machine::Display& display, Frame& frame) {
-    const auto colours = mode1Colours(display.background(), display.palette());
+void renderMode1(const machine::Display& display, Frame& frame, ScreenColours scheme) {
+    const auto colours = mode1Colours(display.background(), display.palette(), scheme);
     const machine::VideoMemory& memory = display.memory();
     for (int y = 0; y < machine::screenPixelHeight; ++y) {
         const std::size_t row = machine::graphicsRowOffset(y);
@@ -40,28 +41,35 @@ void renderMode1(const machine::Display& display, Frame& frame) {
     }
 }
 
-void renderMode2(const machine::Display& display, Frame& frame) {
+void renderMode2(const machine::Display& display, Frame& frame, ScreenColours scheme) {
     const machine::VideoMemory& memory = display.memory();
+    const bool contrast = scheme == ScreenColours::highContrast;
+    const std::uint32_t ink = contrast ? contrastMode2Colours[1] : cgaColours[15];
+    const std::uint32_t paper = contrast ? contrastMode2Colours[0] : cgaColours[0];
     for (int y = 0; y < machine::screenPixelHeight; ++y) {
         const std::size_t row = machine::graphicsRowOffset(y);
         std::uint32_t* out = &frame.pixels[static_cast<std::size_t>(y) * machine::widePixelWidth];
         for (std::size_t b = 0; b < machine::graphicsRowBytes; ++b) {
             const std::uint8_t bits = memory[row + b];
             for (int p = 0; p < machine::mode2PixelsPerByte; ++p) {
-                *out++ = (bits & (0x80 >> p)) ? cgaColours[15] : cgaColours[0];
+                *out++ = (bits & (0x80 >> p)) ? ink : paper;
             }
         }
     }
 }
 
-void renderText(const machine::Display& display, Frame& frame) {
+void renderText(const machine::Display& display, Frame& frame, ScreenColours scheme) {
     const int columns = display.columns();
+    const bool contrast = scheme == ScreenColours::highContrast;
     for (int row = 1; row <= machine::textRows; ++row) {
         for (int column = 1; column <= columns; ++column) {
             const std::uint8_t character = display.cellCharacter(row, column);
             const std::uint8_t attribute = display.cellAttribute(row, column);
-            const std::uint32_t ink = cgaColours[attribute & 0x0F];
-            const std::uint32_t paper = cgaColours[(attribute >> 4) & 0x07];
+            const std::size_t inkNumber = attribute & 0x0FU;
+            const std::size_t paperNumber = (attribute >> 4) & 0x07U;
+            const std::uint32_t ink = contrast ? contrastInkColours[inkNumber] : cgaColours[inkNumber];
+            const std::uint32_t paper =
+                contrast ? contrastPaperColours[paperNumber] : cgaColours[paperNumber];
             for (int r = 0; r < machine::cellPixels; ++r) {
                 const std::uint8_t bits = machine::glyphRow(character, r);
                 std::uint32_t* out =
@@ -78,7 +86,10 @@ void renderText(const machine::Display& display, Frame& frame) {
 
 } // namespace
 
-std::array<std::uint32_t, 4> mode1Colours(int background, int palette) {
+std::array<std::uint32_t, 4> mode1Colours(int background, int palette, ScreenColours colours) {
+    if (colours == ScreenColours::highContrast) {
+        return contrastMode1Colours; // each number keeps its role whatever the palette
+    }
     if (palette & 1) {
         return {cgaColours[static_cast<std::size_t>(background & 15)], cgaColours[3], cgaColours[5],
                 cgaColours[7]};
@@ -87,26 +98,26 @@ std::array<std::uint32_t, 4> mode1Colours(int background, int palette) {
             cgaColours[6]};
 }
 
-void renderFrame(const machine::Display& display, Frame& frame) {
+void renderFrame(const machine::Display& display, Frame& frame, ScreenColours colours) {
     frame.width = display.pixelWidth();
     frame.height = display.pixelHeight();
     frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     switch (display.mode()) {
     case 1:
-        renderMode1(display, frame);
+        renderMode1(display, frame, colours);
         break;
     case 2:
-        renderMode2(display, frame);
+        renderMode2(display, frame, colours);
         break;
     default:
-        renderText(display, frame);
+        renderText(display, frame, colours);
         break;
     }
 }
 
-Frame renderFrame(const machine::Display& display) {
+Frame renderFrame(const machine::Display& display, ScreenColours colours) {
     Frame frame;
-    renderFrame(display, frame);
+    renderFrame(display, frame, colours);
     return frame;
 }
 

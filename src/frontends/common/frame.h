@@ -19,11 +19,17 @@ inline constexpr std::array<std::uint32_t, 16> cgaColours = {
 // text, 640x200 in mode 2 and 80-column text (8x8 cells).
 using host::Frame;
 
-// The four colours that pixel values 0 to 3 show in mode 1.
-std::array<std::uint32_t, 4> mode1Colours(int background, int palette);
+// Which colours the screen's colour numbers show: the adapter's own, or the high-contrast look's
+// (contrast_colours.h).
+enum class ScreenColours { adapter, highContrast };
 
-void renderFrame(const machine::Display& display, Frame& frame);
-Frame renderFrame(const machine::Display& display);
+// The four colours that pixel values 0 to 3 show in mode 1.
+std::array<std::uint32_t, 4> mode1Colours(int background, int palette,
+                                          ScreenColours colours = ScreenColours::adapter);
+
+void renderFrame(const machine::Display& display, Frame& frame,
+                 ScreenColours colours = ScreenColours::adapter);
+Frame renderFrame(const machine::Display& display, ScreenColours colours = ScreenColours::adapter);
 
 // A band of a frame's rows: the first and how many (none when count is 0).
 struct RowBand {

@@ -79,6 +79,10 @@ EM_JS(void, kestovar_page_start, (int keyInput, int pointerInput, int goToInput,
         findPlace: function(text) {
             return withText(text, function(at) { return _kestovar_find_place(at); });
         },
+        // The screen drawn again in the high-contrast look's colours (true) or the adapter's own.
+        setContrast: function(on) {
+            _kestovar_page_set_contrast(on ? 1 : 0);
+        },
         // The places the text picks out, best first, by their numbers.
         matchPlaces: function(text) {
             var capacity = 64;
@@ -204,6 +208,12 @@ std::vector<kestovar::machine::Place>& pagePlaces() {
     return places;
 }
 
+// The front end of the run, while the program runs, for the page's choice of colours.
+kestovar::frontends::web::WebFrontEnd*& runningFrontEnd() {
+    static kestovar::frontends::web::WebFrontEnd* frontEnd = nullptr;
+    return frontEnd;
+}
+
 bool isProgramKey(kestovar::machine::KeyPress key) {
     const kestovar::machine::KeyString pressed(key);
     const auto& programKeys = webProgramKeys();
@@ -246,6 +256,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kestovar_pc_key_for(int position, int layout
         return -1;
     }
     return key->character | key->scanCode << 8 | (isProgramKey(*key) ? 1 << 16 : 0);
+}
+
+// The page's look: the adapter's colours (0) or the high-contrast look's (1); the screen on show is drawn
+// again in them at once.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestovar_page_set_contrast(int on) {
+    if (kestovar::frontends::web::WebFrontEnd* frontEnd = runningFrontEnd()) {
+        frontEnd->setColours(on != 0 ? kestovar::frontends::ScreenColours::highContrast
+                                     : kestovar::frontends::ScreenColours::adapter);
+    }
 }
 
 // The place a link or the page's "Go to state" field names, as a script's goto names it: its number in
@@ -315,6 +334,7 @@ void reportToConsole(std::string_view message) {
 
 WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys) {
     webProgramKeys().assign(programKeys.begin(), programKeys.end());
+    runningFrontEnd() = this;
     using machine::PointerAction;
     kestovar_page_start(code(PageInput::key), code(PageInput::pointer), code(PageInput::goTo),
                         code(PointerAction::primaryPress), code(PointerAction::secondaryPress),
@@ -324,12 +344,28 @@ WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys) {
                         static_cast<int>(FindPrompt::longestText));
 }
 
+WebFrontEnd::~WebFrontEnd() {
+    runningFrontEnd() = nullptr;
+}
+
 void WebFrontEnd::present(const machine::Display& display) {
-    renderFrame(display, frame_);
+    shown_ = &display;
+    draw(display);
+    describe(display);
+}
+
+void WebFrontEnd::setColours(ScreenColours colours) {
+    colours_ = colours;
+    if (shown_ != nullptr) {
+        draw(*shown_);
+    }
+}
+
+void WebFrontEnd::draw(const machine::Display& display) {
+    renderFrame(display, frame_, colours_);
     const RowBand changed = updateRgba(frame_, rgba_);
     kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height,
                           changed.top, changed.count);
-    describe(display);
 }
 
 void WebFrontEnd::describe(const machine::Display& display) {
@@ -427,6 +463,8 @@ void WebFrontEnd::bell() {
 
 void WebFrontEnd::finish(const machine::Display& display, int status) {
     present(display);
+    // The display goes with the run; the closing screen stays drawn as it is.
+    shown_ = nullptr;
     kestovar_page_finish(status);
 }
 

@@ -26,6 +26,9 @@ class WebFrontEnd final : public machine::FrontEnd {
     // programKeys: the keys the program acts on, whose browser meaning the page gives up. Tells the page
     // that the program is ready for the keys it has held since it loaded.
     explicit WebFrontEnd(std::span<const machine::KeyPress> programKeys);
+    ~WebFrontEnd() override;
+    WebFrontEnd(const WebFrontEnd&) = delete;
+    WebFrontEnd& operator=(const WebFrontEnd&) = delete;
 
     void present(const machine::Display& display) override;
     void pumpInput(machine::InputQueue& input) override;
@@ -34,8 +37,12 @@ class WebFrontEnd final : public machine::FrontEnd {
     int inputEndedStatus() const override { return 0; }
     void bell() override;
     void finish(const machine::Display& display, int status) override;
+    // The page's look: the screen on show is drawn again in those colours, and every screen after it.
+    void setColours(ScreenColours colours);
 
   private:
+    // The display's frame, in the colours asked for, handed to the page's canvas.
+    void draw(const machine::Display& display);
     // Tells the page what a screen reader is to say and review of the screen.
     void describe(const machine::Display& display);
     // A key from the page into the type-ahead buffer; as the PC's BIOS does, one typed into a full buffer
@@ -45,6 +52,9 @@ class WebFrontEnd final : public machine::FrontEnd {
     void take(machine::InputQueue& input, PageInput kind, int a, int b, int c);
 
     Frame frame_;
+    ScreenColours colours_ = ScreenColours::adapter;
+    // The display last presented, while the run has it, to draw again in other colours.
+    const machine::Display* shown_ = nullptr;
     Announcer announcer_;
     std::vector<machine::Place> places_; // those the program offered, handed to the page once
     // The frame as the page reads it (updateRgba), kept in place from one present to the next.

@@ -9,6 +9,7 @@ import { createRequire } from "node:module";
 import { after, before, describe, test } from "node:test";
 
 import {
+  decodePng,
   keyboardKeys,
   launchBrowser,
   missing,
@@ -67,18 +68,47 @@ async function axTree(context, page) {
   return nodes;
 }
 
-// WCAG's contrast ratio of two CSS colours ("rgb(…)" or "rgba(…)", the latter laid over the second).
+// WCAG's contrast ratio of two colours, each [r, g, b].
+function ratio(first, second) {
+  const luminance = ([r, g, b]) => {
+    const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const [a, b] = [luminance(first), luminance(second)].sort((x, y) => y - x);
+  return (a + 0.05) / (b + 0.05);
+}
+
+// The same of two CSS colours ("rgb(…)" or "rgba(…)", the latter laid over the second).
 function contrast(foreground, background) {
   const parse = (css) => css.match(/[\d.]+/g).map(Number);
   const [br, bg, bb] = parse(background);
   const [fr, fg, fb, alpha = 1] = parse(foreground);
   const over = [fr * alpha + br * (1 - alpha), fg * alpha + bg * (1 - alpha), fb * alpha + bb * (1 - alpha)];
-  const luminance = ([r, g, b]) => {
-    const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : ((c / 255 + 0.055) / 1.055) ** 2.4);
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-  };
-  const [a, b] = [luminance(over), luminance([br, bg, bb])].sort((x, y) => y - x);
-  return (a + 0.05) / (b + 0.05);
+  return ratio(over, [br, bg, bb]);
+}
+
+// The screen as the browser shows it, from a screenshot of the canvas.
+async function shownScreen(page) {
+  return decodePng(await page.locator("#screen").screenshot());
+}
+
+// The marker's colour and the land's under it, from two screenshots: one with the marker on a state and
+// one with it moved to the next, the commonest pair of colours among the pixels of the map that changed
+// (above the name line, the screen's last three text rows).
+function markerOnLand(withMarker, without) {
+  const pairs = new Map();
+  const mapEnd = Math.floor((withMarker.height * 176) / 200) * withMarker.width * 4;
+  for (let i = 0; i < mapEnd; i += 4) {
+    const pair = `${withMarker.rgba.readUIntBE(i, 3)},${without.rgba.readUIntBE(i, 3)}`;
+    if (withMarker.rgba.readUIntBE(i, 3) !== without.rgba.readUIntBE(i, 3)) {
+      pairs.set(pair, (pairs.get(pair) ?? 0) + 1);
+    }
+  }
+  const [commonest] = [...pairs].sort((x, y) => y[1] - x[1]);
+  return commonest[0]
+    .split(",")
+    .map(Number)
+    .map((value) => [(value >> 16) & 255, (value >> 8) & 255, value & 255]);
 }
 
 const skip = missing();
@@ -397,7 +427,43 @@ describe("access", { skip }, () => {
     }
   });
 
-  test("the page's focus ring and control edges stand at least 3:1 in every look", async () => {
+  test("the contrast look: the marker stands 4.5:1 from the land on screen; the default where contrast is asked", async (t) => {
+    const figures = {};
+    for (const look of ["sharp", "contrast"]) {
+      const page = await openPage(desktop, `${server.url}#TX`);
+      await settle(page, 1);
+      await page.selectOption("#look", look);
+      await waitFor(page, (l) => kestovarPage.look() === l, look, `the ${look} look`);
+      const texas = await shownScreen(page);
+      await screenshotTo(page, `screenshot-1280x800-${look}-texas.png`);
+      // Up from Texas: the marker leaves Texas's land for Oklahoma.
+      await page.keyboard.press("ArrowUp");
+      await settle(page, 2);
+      const away = await shownScreen(page);
+      const [marker, land] = markerOnLand(texas, away);
+      figures[look] = ratio(marker, land);
+      await page.close();
+    }
+    t.diagnostic(`marker on land: ${figures.contrast.toFixed(2)}:1 contrast, ${figures.sharp.toFixed(2)}:1 sharp`);
+    assert.ok(figures.contrast >= 4.5, `the marker on the land in the contrast look: ${figures.contrast.toFixed(2)}:1`);
+    assert.ok(figures.sharp < 4.5, `the adapter's own colours, for comparison: ${figures.sharp.toFixed(2)}:1`);
+    for (const asked of [{ forcedColors: "active" }, { contrast: "more" }, {}]) {
+      const context = await browser.newContext({
+        viewport: { width: 1280, height: 800 },
+        serviceWorkers: "block",
+        ...asked,
+      });
+      const page = await openPage(context, server.url);
+      assert.equal(
+        await page.evaluate(() => [kestovarPage.look(), document.getElementById("look").value].join()),
+        Object.keys(asked).length ? "contrast,contrast" : "sharp,sharp",
+        `the look by default with ${JSON.stringify(asked)}`,
+      );
+      await context.close();
+    }
+  });
+
+  test("the page's focus ring and control edges stand at least 3:1 in every look", async (t) => {
     const page = await openOnMap(desktop, server.url);
     const looks = await page.evaluate(() => [...document.querySelectorAll("#look option")].map((o) => o.value));
     for (const look of looks) {
@@ -423,6 +489,11 @@ describe("access", { skip }, () => {
         assert.ok(contrast(edge, colours.bar) >= 3, `${look}: ${id}'s edge ${edge} on the bar ${colours.bar}`);
         assert.ok(contrast(edge, fill) >= 3 || contrast(fill, colours.bar) >= 3, `${look}: ${id} against its fill`);
       }
+      t.diagnostic(
+        `${look}: ring ${contrast(colours.ring, colours.bar).toFixed(2)}:1, map's ring ` +
+          `${contrast(colours.areaRing, colours.page).toFixed(2)}:1, edges ` +
+          colours.edges.map(([id, edge]) => `${id} ${contrast(edge, colours.bar).toFixed(2)}:1`).join(", "),
+      );
       assert.ok(contrast(colours.ring, colours.bar) >= 3, `${look}: the focus ring ${colours.ring} on the bar`);
       assert.ok(contrast(colours.areaRing, colours.page) >= 3, `${look}: the map's focus ring ${colours.areaRing}`);
     }

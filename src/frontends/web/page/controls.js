@@ -5,12 +5,15 @@ import { element, keepFocusOffButton } from "./dom.js";
 import { showPad, shownFromTheStart } from "./pad.js";
 
 const lookStorageKey = "kestovar-look";
+// Where the person has asked their system for more contrast, or it forces its own colours, the page starts
+// in the contrast look (until a look is chosen on the page).
+const contrastAsked = "(forced-colors: active), (prefers-contrast: more)";
 
 function rememberedLook() {
   try {
-    return localStorage.getItem(lookStorageKey) ?? "sharp";
+    return localStorage.getItem(lookStorageKey);
   } catch {
-    return "sharp";
+    return null;
   }
 }
 
@@ -54,8 +57,9 @@ function toggleTextAndSheet(textToggle, sheetToggle, textView) {
   });
 }
 
-// screen: its setLook; textView: its setWholeSheet.
-export function setUpControls(screen, textView) {
+// screen: its setLook; textView: its setWholeSheet; drawIn(look): the program draws the screen in the
+// look's colours.
+export function setUpControls(screen, textView, drawIn) {
   for (const button of document.querySelectorAll("#pad button, #bar button")) {
     keepFocusOffButton(button);
   }
@@ -68,9 +72,21 @@ export function setUpControls(screen, textView) {
     showPad(padShown, pad);
   });
   const choice = element("look");
-  choice.value = screen.setLook(rememberedLook());
+  const show = (look) => {
+    choice.value = screen.setLook(look);
+    document.body.dataset.look = choice.value;
+    drawIn(choice.value);
+  };
+  const asked = window.matchMedia(contrastAsked);
+  const byDefault = () => (asked.matches ? "contrast" : "sharp");
+  show(rememberedLook() ?? byDefault());
+  asked.addEventListener("change", () => {
+    if (rememberedLook() === null) {
+      show(byDefault());
+    }
+  });
   choice.addEventListener("change", () => {
-    choice.value = screen.setLook(choice.value);
+    show(choice.value);
     rememberLook(choice.value);
   });
   // Without the link that may have started this run: again from the title.

@@ -75,7 +75,7 @@ export function startPage({ createProgram, dataNames, embedded }) {
   listenToPad({ pad: element("pad"), input, allowSound });
   setUpFullscreen(element("fullscreen"));
   const textView = createTextView({ heading: element("screen-heading"), body: element("screen-body") });
-  setUpControls(screen, textView);
+  setUpControls(screen, textView, (look) => input.whenRunning((running) => running.setContrast(look === "contrast")));
   const speech = createSpeech(element("spoken"), statistics);
   const places = [];
   let program = null;

@@ -8,9 +8,10 @@
 //   whose light follows the beam's profile, and a faint aperture grille where the pixels are wide enough
 //   to carry it; beneath the mask a slight glow around bright pixels (the frame again at its own size,
 //   blurred as it is drawn, which the compositor enlarges). The mask is drawn by the browser once for each
-//   size of the box, never for a frame.
+//   size of the box, never for a frame;
+// - contrast: drawn as sharp, the program drawing the frame in the high-contrast look's colours.
 
-export const looks = ["sharp", "crt"];
+export const looks = ["sharp", "crt", "contrast"];
 
 // The largest 4:3 box inside the area, in whole device pixels (at least one).
 export function fitBox(areaWidth, areaHeight) {
