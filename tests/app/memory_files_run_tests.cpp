@@ -1,7 +1,6 @@
 // The browser page hands the program its files in memory: the whole program must run on them as on the
 // same files in a data folder.
 #include "app/run_program.h"
-#include "machine/key_script.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +28,10 @@ TEST(MemoryFiles, RunTheWholeProgramAsTheFolderDoes) {
         if (memory) {
             options.memoryFiles = files;
         }
-        options.script = machine::parseKeyScript(keys).items;
         frontends::headless::HeadlessFrontEnd frontEnd;
-        EXPECT_EQ(runProgram(frontEnd, std::move(options)), machine::inputEndedExitStatus);
+        meaning::ScreenMeaning meaning;
+        EXPECT_EQ(testing::runProgramWithKeys(frontEnd, meaning, std::move(options), keys),
+                  machine::inputEndedExitStatus);
         screens.push_back(frontEnd.lastFrame());
     }
     EXPECT_EQ(screens[0].pixels, screens[1].pixels);

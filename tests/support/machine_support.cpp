@@ -1,10 +1,13 @@
 #include "support/machine_support.h"
 
 #include "machine/font.h"
-#include "machine/key_script.h"
+#include "machine/keys.h"
 #include "machine/picture_file.h"
+#include "machine/pointer.h"
 
 #include <array>
+#include <stdexcept>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -25,24 +28,65 @@ void writeFixturePictures(const std::filesystem::path& dir) {
     writeBytes(dir / "kestovar.004", solidPicture(3));
 }
 
-Machine::Machine(std::filesystem::path dataDir, const std::string& keys) {
+namespace {
+
+machine::MachineOptions inFolder(std::filesystem::path dataDir) {
     machine::MachineOptions options;
     options.dataDir = std::move(dataDir);
-    options.script = machine::parseKeyScript(keys).items;
+    return options;
+}
+
+} // namespace
+
+Machine::Machine(std::filesystem::path dataDir, const std::string& keys)
+    : Machine(inFolder(std::move(dataDir)), keys) {}
+
+Machine::Machine(machine::MachineOptions options, const std::string& keys,
+                 script::ScriptedInput::Outlets outlets) {
+    if (!keys.empty()) {
+        const script::KeyScriptParse parse = script::parseKeyScript(keys);
+        if (!parse.error.empty()) {
+            throw std::invalid_argument(parse.error);
+        }
+        typedAhead = std::make_unique<script::ScriptedInput>(parse.script, meaning, std::move(outlets));
+        options.typedAhead = typedAhead.get();
+    }
     services = std::make_unique<machine::Services>(frontEnd, std::move(options));
 }
 
-Machine::Machine(machine::MachineOptions options)
-    : services(std::make_unique<machine::Services>(frontEnd, std::move(options))) {}
-
 void Machine::type(const std::string& tokens) {
-    for (const auto& item : machine::parseKeyScript(tokens).items) {
-        if (item.key) {
-            keyboard().push(*item.key);
-        } else if (item.pointer) {
-            machine::ServicesTestAccess::input(*services).pushPointer(*item.pointer);
+    for (const script::ScriptStep& step : script::parseKeyScript(tokens).script.steps) {
+        if (const auto* key = std::get_if<machine::KeyPress>(&step)) {
+            keyboard().push(*key);
+        } else if (const auto* pointer = std::get_if<machine::PointerEvent>(&step)) {
+            machine::ServicesTestAccess::input(*services).pushPointer(*pointer);
         }
     }
+}
+
+std::vector<std::string> scriptTokens(const script::KeyScript& script) {
+    std::vector<std::string> tokens;
+    for (const script::ScriptStep& step : script.steps) {
+        if (const auto* key = std::get_if<machine::KeyPress>(&step)) {
+            tokens.push_back(machine::tokenForKey(*key));
+        } else if (const auto* pointer = std::get_if<machine::PointerEvent>(&step)) {
+            // The trace's "click 1 2" is the token's "click:1,2".
+            std::string line = machine::traceLineOf(*pointer);
+            const std::size_t space = line.find(' ');
+            line[space] = ':';
+            if (const std::size_t second = line.find(' ', space); second != std::string::npos) {
+                line[second] = ',';
+            }
+            tokens.push_back(line);
+        } else if (const auto* goTo = std::get_if<script::GoToStep>(&step)) {
+            const script::GoToToken& token = script.goToOf(*goTo);
+            tokens.push_back("goto:" + token.place +
+                             (token.page > 0 ? "/" + std::to_string(token.page) : ""));
+        } else {
+            tokens.push_back("shot:" + script.shotPathOf(std::get<script::ShotStep>(step)));
+        }
+    }
+    return tokens;
 }
 
 std::vector<std::uint8_t> pixelsOf(const machine::Display& display) {

@@ -5,6 +5,9 @@
 #include "machine/display.h"
 #include "machine/failure.h"
 #include "machine/services.h"
+#include "meaning/screen_meaning.h"
+#include "script/key_script.h"
+#include "script/scripted_input.h"
 #include "support/host_support.h"
 #include "support/services_test_access.h"
 
@@ -27,16 +30,26 @@ std::vector<std::uint8_t> solidPicture(int colour);
 // backgrounds and title in distinct patterns).
 void writeFixturePictures(const std::filesystem::path& dir);
 
-// The services on a headless front end, for running program parts in-process.
+// The services on a headless front end, for running program parts in-process, with what the program says
+// of its screens beside them and, when keys are given, those keys typed ahead.
 struct Machine {
     explicit Machine(std::filesystem::path dataDir = ".", const std::string& keys = {});
-    explicit Machine(machine::MachineOptions options);
+    explicit Machine(machine::MachineOptions options, const std::string& keys = {},
+                     script::ScriptedInput::Outlets outlets = {});
+    Machine(const Machine&) = delete; // the services and the keys refer to the members
+    Machine& operator=(const Machine&) = delete;
+    meaning::ScreenMeaning meaning;
     frontends::headless::HeadlessFrontEnd frontEnd;
+    std::unique_ptr<script::ScriptedInput> typedAhead;
     std::unique_ptr<machine::Services> services;
     machine::Display& display() { return machine::ServicesTestAccess::display(*services); }
     machine::KeyBuffer& keyboard() { return machine::ServicesTestAccess::keyboard(*services); }
     void type(const std::string& tokens);
 };
+
+// A script's steps written as tokens again ("Enter", "click:1,2", "goto:TX/2", "shot:a.png"), to compare
+// what a parse gave with what was meant.
+std::vector<std::string> scriptTokens(const script::KeyScript& script);
 
 // Mode 1 pixels as a 320x200 grid of colour numbers.
 std::vector<std::uint8_t> pixelsOf(const machine::Display& display);

@@ -1,10 +1,12 @@
 #include "support/test_support.h"
 
 #include "app/command_keys.h"
+#include "app/run_program.h"
 #include "facts/record_layout.h"
-#include "machine/key_script.h"
+#include "machine/keys.h"
 #include "map/navigation_graph.h"
 #include "map/regions.h"
+#include "script/scripted_input.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -76,6 +78,13 @@ std::string keysToReach(map::RegionIndex from, map::RegionIndex to) {
         keys += (keys.empty() ? "" : " ") + token;
     }
     return keys;
+}
+
+int runProgramWithKeys(machine::FrontEnd& frontEnd, meaning::ScreenMeaning& meaning,
+                       machine::MachineOptions options, const std::string& keys) {
+    script::ScriptedInput typedAhead(script::parseKeyScript(keys).script, meaning, {});
+    options.typedAhead = &typedAhead;
+    return app::runProgram(frontEnd, meaning, std::move(options));
 }
 
 } // namespace kestovar::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "map/region_table.h"
+#include "meaning/screen_meaning.h"
 #include "support/machine_support.h"
 
 #include <cstddef>
@@ -16,6 +17,11 @@ namespace kestovar::testing {
 // record and the field, so that a test can tell each field on the screen.
 std::vector<std::uint8_t> distinctFactFile(int records);
 std::string distinctFieldText(int record, std::size_t field, std::size_t width);
+
+// The whole program run in-process behind the front end, which reads `meaning`, with the keys typed ahead
+// (and the script's places looked up among the program's): its exit status.
+int runProgramWithKeys(machine::FrontEnd& frontEnd, meaning::ScreenMeaning& meaning,
+                       machine::MachineOptions options, const std::string& keys);
 
 // The fewest command keys that move the highlight from one Region to another, as script tokens ("Down
 // Right Right"); empty when `to` is `from`.
