@@ -54,7 +54,9 @@ function sheetNodes(screen) {
 // parts: { heading, body }. A screen: { label, fields, ways, lines, document }, fields and ways as
 // [label, value, items], document as pages { label, fields }.
 export function createTextView({ heading, body }) {
-  let shown = null;
+  let shown = null; // the screen the view shows
+  let newest = null; // the newest screen handed over
+  let visible = false;
   let wholeSheet = false;
 
   function show(screen) {
@@ -71,12 +73,33 @@ export function createTextView({ heading, body }) {
     body.replaceChildren(...nodes);
   }
 
+  function catchUp() {
+    if (newest !== null && newest !== shown) {
+      show(newest);
+    }
+  }
+
   return {
-    show,
+    // The newest screen: shown at once while the view is on; while it is off only a screen reader reads
+    // it, once the keys pause, so a run of keys builds it once (catchUp) rather than at every key.
+    follow(screen) {
+      newest = screen;
+      if (visible) {
+        show(screen);
+      }
+    },
+    // The keys have paused (or the run has ended): the view shows the newest screen.
+    catchUp,
+    setVisible(on) {
+      visible = on;
+      if (on) {
+        catchUp();
+      }
+    },
     setWholeSheet(on) {
       wholeSheet = on;
-      if (shown !== null) {
-        show(shown);
+      if (newest !== null) {
+        show(newest);
       }
     },
   };
