@@ -48,3 +48,20 @@ peak_file=$(mktemp)
 peak=$(tail -1 "$peak_file")
 rm -f "$peak_file"
 echo "peak memory of the random walk: ${peak:-?} KiB"
+# What a key typed ahead costs: the peak memory of a run whose key file holds a quarter of a million keys,
+# against that of a run whose key file is empty, per key.
+many_keys=$(mktemp)
+no_keys=$(mktemp)
+python3 -c "print(' '.join(['Up'] * 250000))" >"$many_keys"
+peak_of() { # key file -> peak memory of the run, in KiB
+    local out
+    out=$(mktemp)
+    /usr/bin/time -o "$out" -f '%M' "$program" --no-config --frontend headless --data-dir "$data" \
+        --keys-file "$1" >/dev/null 2>&1 || true
+    tail -1 "$out"
+    rm -f "$out"
+}
+many=$(peak_of "$many_keys")
+none=$(peak_of "$no_keys")
+rm -f "$many_keys" "$no_keys"
+echo "memory per key typed ahead: $(((many - none) * 1024 / 250000)) B (250,000 keys: ${many} KiB, none: ${none} KiB)"

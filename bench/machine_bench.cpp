@@ -104,15 +104,16 @@ BENCHMARK(BM_ReadScreenText);
 // One announcement of a page turn: a new label and eleven changed rows.
 void BM_AnnouncePageTurn(benchmark::State& state) {
     Display pages[2] = {sheetOverPicture(), sheetOverPicture()};
-    pages[0].describe("Texas, page 1 of 9");
+    meaning::ScreenMeaning meanings[2];
+    meanings[0].describe("Texas, page 1 of 9");
     pages[1].locate(10, 5);
     pages[1].printText("State Nickname: The Lone Star   ");
-    pages[1].describe("Texas, page 2 of 9");
+    meanings[1].describe("Texas, page 2 of 9");
     frontends::Announcer announcer;
     int at = 0;
     for (auto _ : state) {
-        pages[at].describe(pages[at].label());
-        benchmark::DoNotOptimize(announcer.announce(pages[at]).size());
+        meanings[at].describe(meanings[at].label());
+        benchmark::DoNotOptimize(announcer.announce(pages[at], meanings[at]).size());
         at = 1 - at;
     }
 }

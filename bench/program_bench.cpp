@@ -43,14 +43,15 @@ void BM_MapMove(benchmark::State& state) {
     services.setScreenMode(1);
     map::RegionMap regions;
     map::loadMapPicture(services, map::mainMap, regions);
+    meaning::ScreenMeaning meaning;
     map::RegionIndex current = 0;
-    map::highlightRegion(services, current);
+    map::highlightRegion(services, meaning, current);
     for (auto _ : state) {
         machine::ServicesTestAccess::keyboard(services).push(
             machine::extendedKey(current == 0 ? machine::scan::right : machine::scan::left));
-        const map::CommandCode code = app::readCommandKey(services);
+        const map::CommandCode code = app::readCommandKey(services, meaning);
         const auto next = map::nextRegion(current, code);
-        map::moveHighlight(services, current, *next, regions);
+        map::moveHighlight(services, meaning, current, *next, regions);
         current = *next;
     }
 }
@@ -66,10 +67,11 @@ void BM_SelectRoundTrip(benchmark::State& state) {
     facts::openRegionFactFile(services);
     map::RegionMap regions;
     map::loadMapPicture(services, map::mainMap, regions);
+    meaning::ScreenMeaning meaning;
     for (auto _ : state) {
         machine::ServicesTestAccess::keyboard(services).push(machine::extendedKey(machine::scan::pgDn));
         machine::ServicesTestAccess::keyboard(services).push(machine::characterKey(27, machine::scan::esc));
-        app::selectRegion(services, 6, regions);
+        app::selectRegion(services, meaning, 6, regions);
     }
 }
 BENCHMARK(BM_SelectRoundTrip);

@@ -50,7 +50,10 @@ run() { # name keys [data_dir]: one headless run, its screenshots and trace unde
     mkdir -p "$out/$name"
     (cd "$out/$name" && "$program" --frontend headless --data-dir "$dir" --keys "$keys" --trace trace.txt \
         --screenshot last.png >stdout.txt 2>stderr.txt) || status=$?
-    sed -i "s|$broken|DATA|g" "$out/$name/stderr.txt" # the same in every run
+    local file
+    for file in "$out/$name/stderr.txt" "$out/$name/trace.txt"; do # the same in every run
+        [[ ! -f $file ]] || sed -i "s|$broken|DATA|g" "$file"
+    done
     echo "$status" >"$out/$name/status.txt"
 }
 

@@ -31,19 +31,19 @@ void drawBorder(machine::Services& services, int row, char left, char right) {
     services.printLine(std::string(1, right));
 }
 
-machine::ScreenDescription closingDescription() {
-    machine::ScreenDescription description;
+meaning::ScreenDescription closingDescription() {
+    meaning::ScreenDescription description;
     description.label = "Closing screen";
     for (const char* words : {"Thank You for Using", "KESTOVAR", "version - 1.0"}) {
-        description.fields.push_back(machine::DescribedField{{}, {words}});
+        description.fields.push_back(meaning::DescribedField{{}, {words}});
     }
-    description.describedRows = machine::rowsBit(boxTop, boxBottom);
+    description.describedRows = meaning::rowsBit(boxTop, boxBottom);
     return description;
 }
 
 } // namespace
 
-void showClosingScreen(machine::Services& services) {
+void showClosingScreen(machine::Services& services, meaning::ScreenMeaning& meaning) {
     services.setScreenMode(2);
     services.setScreenMode(0);
     services.setColors(white, red);
@@ -64,7 +64,7 @@ void showClosingScreen(machine::Services& services) {
     services.printLine("version - 1.0");
     services.locate(22, 1);
     services.setColors(white, black);
-    services.describeScreen(closingDescription());
+    meaning.describe(closingDescription());
     services.endProgram();
 }
 

@@ -3,6 +3,7 @@
 #include "machine/keys.h"
 #include "machine/services.h"
 #include "map/command_code.h"
+#include "meaning/screen_meaning.h"
 
 #include <array>
 
@@ -33,7 +34,7 @@ inline constexpr std::array<CommandKeyRow, 10> commandKeyTable = {{
 // clang-format on
 
 // Waits for one of the ten command keys and returns its code; every other key rings the bell and is
-// waited past. Ends the run (RunEnded) when no key will ever come.
-CommandCode readCommandKey(machine::Services& services);
+// waited past, a listener told it is not a key here. Ends the run (RunEnded) when no key will ever come.
+CommandCode readCommandKey(machine::Services& services, meaning::ScreenMeaning& meaning);
 
 } // namespace kestovar::app

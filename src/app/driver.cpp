@@ -22,7 +22,7 @@ constexpr int blackBackground = 0;
 constexpr int cyanMagentaGreyPalette = 7;
 // The title picture is all drawing; this is what it says.
 constexpr std::string_view titleLabel = "KESTOVAR, version 1.0. Press any key.";
-// A goto's page is checked where it is written, against the sheet's pages.
+// A goto's page is checked where it is asked, against the sheet's pages.
 static_assert(machine::largestPageAsked == facts::pageCount);
 
 const map::RegionRow& rowOf(map::RegionIndex region) {
@@ -38,21 +38,27 @@ std::optional<CommandCode> commandCodeOf(std::string_view key) {
     return std::nullopt;
 }
 
+// The bell, and why it rang, for a listener.
+void ringBell(machine::Services& services, meaning::ScreenMeaning& meaning, std::string_view why) {
+    meaning.noteBell(why);
+    services.beep();
+}
+
 } // namespace
 
 // The command-key reader lives here, beside the loop it serves, so that a key goes from the services to
 // the map in one step; its table is command_keys.h.
-CommandCode readCommandKey(machine::Services& services) {
+CommandCode readCommandKey(machine::Services& services, meaning::ScreenMeaning& meaning) {
     for (;;) {
         if (const auto code = commandCodeOf(services.waitForKey())) {
             return *code;
         }
-        services.beep(facts::unusedKeyMeaning);
+        ringBell(services, meaning, facts::unusedKeyMeaning);
     }
 }
 
-MapCommand readMapCommand(machine::Services& services, map::RegionMap& regions,
-                          map::RegionIndex currentRegion) {
+MapCommand readMapCommand(machine::Services& services, meaning::ScreenMeaning& meaning,
+                          map::RegionMap& regions, map::RegionIndex currentRegion) {
     for (;;) {
         const machine::Input input = services.waitForInput();
         if (const auto* place = std::get_if<machine::GoToPlace>(&input)) {
@@ -62,7 +68,7 @@ MapCommand readMapCommand(machine::Services& services, map::RegionMap& regions,
             if (const auto code = commandCodeOf(key->key)) {
                 return MapCommand{*code, 0, std::nullopt};
             }
-            services.beep(facts::unusedKeyMeaning);
+            ringBell(services, meaning, facts::unusedKeyMeaning);
             continue;
         }
         const auto* pointer = std::get_if<machine::PointerEvent>(&input);
@@ -96,24 +102,25 @@ std::optional<machine::GoToPlace> waitForAnyKey(machine::Services& services) {
     }
 }
 
-void programMain(machine::Services& services) {
+void programMain(machine::Services& services, meaning::ScreenMeaning& meaning) {
     services.setScreenMode(graphicsMode);
     services.hideKeyLine();
     services.clearScreen();
     services.setColors(blackBackground, cyanMagentaGreyPalette);
-    services.offerPlaces(map::placeList());
+    meaning.offerPlaces(map::placeList());
     services.loadPicture(map::titlePicture);
-    services.describeScreen(titleLabel);
+    meaning.describe(titleLabel);
     const auto first = waitForAnyKey(services);
     facts::openRegionFactFile(services);
     map::RegionMap regions;
     map::loadMapPicture(services, map::mainMap, regions);
-    map::highlightRegion(services, 0);
-    runMapLoop(services, regions, first);
+    map::highlightRegion(services, meaning, 0);
+    runMapLoop(services, meaning, regions, first);
 }
 
-std::optional<machine::GoToPlace> selectRegion(machine::Services& services, map::RegionIndex region,
-                                               map::RegionMap& regions, int firstPage) {
+std::optional<machine::GoToPlace> selectRegion(machine::Services& services, meaning::ScreenMeaning& meaning,
+                                               map::RegionIndex region, map::RegionMap& regions,
+                                               int firstPage) {
     const map::RegionRow& row = rowOf(region);
     services.loadPicture(row.infoPicture);
     titles::drawRegionTitle(services, region);
@@ -121,10 +128,10 @@ std::optional<machine::GoToPlace> selectRegion(machine::Services& services, map:
     const map::RegionPlace& place = map::placeOf(region);
     // The places are offered in Region order (map::placeList).
     const facts::SheetPlace sheet{place.sheetName, region, place.postalCode};
-    auto next = facts::runInfoSheet(services, recordNumber, sheet, firstPage,
+    auto next = facts::runInfoSheet(services, meaning, recordNumber, sheet, firstPage,
                                     {titles::titleWords(region, place.sheetName)});
     map::loadMapPicture(services, row.mapPicture, regions);
-    map::highlightRegion(services, region);
+    map::highlightRegion(services, meaning, region);
     return next;
 }
 
@@ -133,7 +140,8 @@ namespace {
 // Moves the highlight to the place asked for, as a key's move would (the other map picture loaded when it
 // is there), and opens its sheet when a page is asked for; a request made on that sheet is answered in
 // turn. Going to the highlighted Region says again where one is.
-map::RegionIndex goToPlace(machine::Services& services, map::RegionMap& regions, map::RegionIndex current,
+map::RegionIndex goToPlace(machine::Services& services, meaning::ScreenMeaning& meaning,
+                           map::RegionMap& regions, map::RegionIndex current,
                            std::optional<machine::GoToPlace> request) {
     while (request) {
         if (request->place < 0 || request->place >= map::regionCount) {
@@ -141,47 +149,47 @@ map::RegionIndex goToPlace(machine::Services& services, map::RegionMap& regions,
         }
         const map::RegionIndex target = request->place;
         if (target != current) {
-            map::moveHighlight(services, current, target, regions);
+            map::moveHighlight(services, meaning, current, target, regions);
             current = target;
         } else {
-            map::highlightRegion(services, current);
+            map::highlightRegion(services, meaning, current);
         }
         if (request->page < 1 || request->page > facts::pageCount) {
             return current;
         }
-        request = selectRegion(services, current, regions, request->page);
+        request = selectRegion(services, meaning, current, regions, request->page);
     }
     return current;
 }
 
 } // namespace
 
-void runMapLoop(machine::Services& services, map::RegionMap& regions,
+void runMapLoop(machine::Services& services, meaning::ScreenMeaning& meaning, map::RegionMap& regions,
                 std::optional<machine::GoToPlace> first) {
-    map::RegionIndex currentRegion = goToPlace(services, regions, 0, first);
+    map::RegionIndex currentRegion = goToPlace(services, meaning, regions, 0, first);
     for (;;) {
-        const MapCommand command = readMapCommand(services, regions, currentRegion);
+        const MapCommand command = readMapCommand(services, meaning, regions, currentRegion);
         if (command.place) {
-            currentRegion = goToPlace(services, regions, currentRegion, command.place);
+            currentRegion = goToPlace(services, meaning, regions, currentRegion, command.place);
             continue;
         }
         const CommandCode code = command.code;
         if (code == CommandCode::quit) {
-            showClosingScreen(services);
+            showClosingScreen(services, meaning);
         }
         if (code == CommandCode::select) {
-            currentRegion =
-                goToPlace(services, regions, currentRegion, selectRegion(services, currentRegion, regions));
+            currentRegion = goToPlace(services, meaning, regions, currentRegion,
+                                      selectRegion(services, meaning, currentRegion, regions));
             continue;
         }
         // A press lands only on a Region of the picture shown, so its move never loads the other one.
         const auto target = code == CommandCode::none ? std::optional<map::RegionIndex>(command.pointedAt)
                                                       : map::nextRegion(currentRegion, code);
         if (!target) {
-            services.beep(map::noNeighbourMeaning);
+            ringBell(services, meaning, map::noNeighbourMeaning);
             continue;
         }
-        map::moveHighlight(services, currentRegion, *target, regions);
+        map::moveHighlight(services, meaning, currentRegion, *target, regions);
         currentRegion = *target;
     }
 }

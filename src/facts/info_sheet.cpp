@@ -77,12 +77,12 @@ class PageReader {
         lastRow_ = line.row;
     }
 
-    std::vector<machine::DescribedField> finish() {
+    std::vector<meaning::DescribedField> finish() {
         flushHeading();
-        std::vector<machine::DescribedField> kept;
-        for (machine::DescribedField& field : fields_) {
+        std::vector<meaning::DescribedField> kept;
+        for (meaning::DescribedField& field : fields_) {
             // A line of its own with nothing in it says nothing; a label without its value is still said.
-            if (!field.label.empty() || !machine::fieldValue(field).empty()) {
+            if (!field.label.empty() || !meaning::fieldValue(field).empty()) {
                 kept.push_back(std::move(field));
             }
         }
@@ -134,21 +134,21 @@ class PageReader {
     }
 
     void start(std::string label, std::string_view value, bool labelled) {
-        fields_.push_back(machine::DescribedField{std::move(label), {std::string(value)}});
+        fields_.push_back(meaning::DescribedField{std::move(label), {std::string(value)}});
         labelled_ = labelled;
         hasCurrent_ = true;
     }
 
     void flushHeading() {
         if (!heading_.empty()) {
-            fields_.push_back(machine::DescribedField{std::move(heading_), {}});
+            fields_.push_back(meaning::DescribedField{std::move(heading_), {}});
             heading_.clear();
             hasCurrent_ = false;
         }
     }
 
     const std::function<std::string_view(Field)>& text_;
-    std::vector<machine::DescribedField> fields_;
+    std::vector<meaning::DescribedField> fields_;
     std::string heading_;
     int headingRow_ = 0;
     int lastRow_ = 0;
@@ -156,13 +156,13 @@ class PageReader {
     bool hasCurrent_ = false;
 };
 
-machine::DescribedField pageWay(std::string_view key, std::string what) {
-    return machine::DescribedField{std::string(key), {std::move(what)}};
+meaning::DescribedField pageWay(std::string_view key, std::string what) {
+    return meaning::DescribedField{std::string(key), {std::move(what)}};
 }
 
 } // namespace
 
-std::vector<machine::DescribedField> pageFields(int page,
+std::vector<meaning::DescribedField> pageFields(int page,
                                                 const std::function<std::string_view(Field)>& text) {
     PageReader reader(text);
     for (const SheetLine& line : sheetLines) {
@@ -173,22 +173,22 @@ std::vector<machine::DescribedField> pageFields(int page,
     return reader.finish();
 }
 
-machine::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
+meaning::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
                                            int page,
-                                           const std::vector<machine::PicturedWords>& picturedWords) {
+                                           const std::vector<meaning::PicturedWords>& picturedWords) {
     const std::function<std::string_view(Field)> text = [&services](Field field) {
         return regionField(services, field);
     };
-    machine::ScreenDescription description;
+    meaning::ScreenDescription description;
     description.label = pageLabel(sheet.name, page);
     description.place = sheet.place;
     description.placeCode = std::string(sheet.code);
     description.page = page;
-    description.describedRows = machine::rowsBit(infoAreaTop, infoAreaBottom);
+    description.describedRows = meaning::rowsBit(infoAreaTop, infoAreaBottom);
     description.picturedWords = picturedWords;
     for (int each = 1; each <= pageCount; ++each) {
         description.document.push_back(
-            machine::DescribedPage{pageLabel(sheet.name, each), pageFields(each, text)});
+            meaning::DescribedPage{pageLabel(sheet.name, each), pageFields(each, text)});
     }
     description.fields = description.document[static_cast<std::size_t>(page - 1)].fields;
     description.ways = {
@@ -232,16 +232,17 @@ std::string pageLabel(std::string_view sheetName, int page) {
     return std::string(sheetName) + ", page " + number;
 }
 
-std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, std::int16_t recordNumber,
-                                               const SheetPlace& sheet, int firstPage,
-                                               const std::vector<machine::PicturedWords>& picturedWords) {
+std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, meaning::ScreenMeaning& meaning,
+                                               std::int16_t recordNumber, const SheetPlace& sheet,
+                                               int firstPage,
+                                               const std::vector<meaning::PicturedWords>& picturedWords) {
     if (recordNumber < 1) {
         return std::nullopt;
     }
     readRegionRecord(services, recordNumber);
     int page = firstPage >= 1 && firstPage <= pageCount ? firstPage : 1;
     drawInfoPage(services, page);
-    services.describeScreen(pageDescription(services, sheet, page, picturedWords));
+    meaning.describe(pageDescription(services, sheet, page, picturedWords));
     for (;;) {
         const machine::Input input = services.waitForInput();
         if (const auto* place = std::get_if<machine::GoToPlace>(&input)) {
@@ -255,12 +256,12 @@ std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, std:
         } else if (escKey == key) {
             return std::nullopt;
         } else {
-            services.explainIgnoredKey(unusedKeyMeaning);
+            meaning.noteBell(unusedKeyMeaning);
             continue;
         }
         clearInfoArea(services);
         drawInfoPage(services, page);
-        services.describeScreen(pageDescription(services, sheet, page, picturedWords));
+        meaning.describe(pageDescription(services, sheet, page, picturedWords));
     }
 }
 

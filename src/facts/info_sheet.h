@@ -4,6 +4,7 @@
 #include "machine/keys.h"
 #include "machine/pointer.h"
 #include "machine/services.h"
+#include "meaning/screen_meaning.h"
 
 #include <array>
 #include <cstdint>
@@ -151,17 +152,18 @@ inline constexpr std::string_view unusedKeyMeaning = "not a key here";
 // page is described by the sheet's name and its number ("Texas, page 2 of 9"), its place and page, its
 // fields (see pageFields) and the words its picture shows (its block-letter title); a key it has no use
 // for is explained, without a bell.
-std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, std::int16_t recordNumber,
-                                               const SheetPlace& sheet = {}, int firstPage = 1,
-                                               const std::vector<machine::PicturedWords>& picturedWords = {});
+std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, meaning::ScreenMeaning& meaning,
+                                               std::int16_t recordNumber, const SheetPlace& sheet = {},
+                                               int firstPage = 1,
+                                               const std::vector<meaning::PicturedWords>& picturedWords = {});
 // A page's fields as a reader takes them, in screen order, from the text of each record field: a label over
 // two rows is one label ("Attorney General", "Date of Incorporation"), a value over two rows one value
 // (its parts), a line of its own one field, and headings over each other one heading.
-std::vector<machine::DescribedField> pageFields(int page, const std::function<std::string_view(Field)>& text);
+std::vector<meaning::DescribedField> pageFields(int page, const std::function<std::string_view(Field)>& text);
 // The description of a page of the sheet as it stands in the record buffer, the whole sheet with it.
-machine::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
+meaning::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
                                            int page,
-                                           const std::vector<machine::PicturedWords>& picturedWords = {});
+                                           const std::vector<meaning::PicturedWords>& picturedWords = {});
 // "Texas, page 2 of 9"; "Page 2 of 9" without a name.
 std::string pageLabel(std::string_view sheetName, int page);
 void clearInfoArea(machine::Services& services);

@@ -4,7 +4,7 @@
 #include "kestovar/version.h"
 #include "launcher/help_text.h"
 #include "launcher/settings_file.h"
-#include "machine/screen_description.h"
+#include "machine/go_to_place.h"
 
 #include <CLI/CLI.hpp>
 

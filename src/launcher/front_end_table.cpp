@@ -17,7 +17,10 @@ namespace {
 struct NoOptions {};
 
 std::unique_ptr<machine::FrontEnd> makeHeadless(const NoOptions&, const FrontEndContext& context) {
-    return std::make_unique<headless::HeadlessFrontEnd>(context.say);
+    if (!context.say) {
+        return std::make_unique<headless::HeadlessFrontEnd>();
+    }
+    return std::make_unique<headless::HeadlessFrontEnd>(*context.meaning, context.say);
 }
 
 bool outputIsATerminal(std::string& found) {
@@ -46,7 +49,7 @@ std::unique_ptr<machine::FrontEnd> makeWindow(const WindowOptions& options, cons
     if (window.screenshotDir.empty()) {
         window.screenshotDir = context.picturesFolder;
     }
-    return loadWindowFrontEnd(window);
+    return loadWindowFrontEnd(window, *context.meaning);
 }
 #else
 bool windowSuitsHere(std::string& found) {
@@ -62,7 +65,7 @@ std::unique_ptr<machine::FrontEnd> makeTerminal(const TerminalOptions& options,
     TerminalOptions terminal = options;
     terminal.verbose = context.verbose;
     terminal.speaks = context.ownSpeech == OwnSpeech::always;
-    return makeTerminalFrontEnd(terminal);
+    return makeTerminalFrontEnd(terminal, *context.meaning);
 }
 #else
 constexpr FrontEndMaker<TerminalOptions> makeTerminal = nullptr;

@@ -28,7 +28,7 @@ std::vector<HelpRow> frontEndCommandRows() {
     rows.reserve(frontEndCommands.size());
     for (const FrontEndCommandRow& row : frontEndCommands) {
         rows.push_back(
-            {std::string(row.keys), std::string(row.what) + " (" + std::string(row.frontEnds) + ")"});
+            {std::string(row.keys), std::string(row.what) + " (" + frontEndList(row.worksIn) + ")"});
     }
     return rows;
 }

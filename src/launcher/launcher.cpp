@@ -9,6 +9,7 @@
 #include "host/png.h"
 #include "launcher/command_line.h"
 #include "launcher/program_paths.h"
+#include "script/scripted_input.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,22 +61,21 @@ constexpr std::size_t maxKeyFileBytes = std::size_t{1024} * 1024;
 
 // The keys typed ahead: the key file's, then those of --keys. Each is parsed on its own, so that an error's
 // line and column are those of the text it names.
-std::optional<std::vector<machine::ScriptItem>> scriptOf(const LaunchChoices& choices) {
-    std::vector<machine::ScriptItem> items;
+std::optional<script::KeyScript> scriptOf(const LaunchChoices& choices) {
+    script::KeyScript steps;
     if (!choices.state.empty()) {
         // A start at a state is the request a link makes, before any key.
-        items.push_back(machine::ScriptItem{
-            std::nullopt, {}, std::nullopt, machine::GoToToken{choices.state, choices.page, "--state"}});
+        steps.addGoTo(script::GoToToken{choices.state, choices.page, "--state"});
     }
-    const auto add = [&items](std::string_view text, const std::string& source) {
-        machine::KeyScriptParse script = machine::parseKeyScript(text);
-        if (!script.error.empty()) {
+    const auto add = [&steps](std::string_view text, const std::string& source) {
+        script::KeyScriptParse parse = script::parseKeyScript(text, std::move(steps));
+        if (!parse.error.empty()) {
             complain(source + ": " +
-                     machine::keyScriptError(script.badToken, host::quotedPrintable(script.badToken),
-                                             script.line, script.column));
+                     script::keyScriptError(parse.badToken, host::quotedPrintable(parse.badToken), parse.line,
+                                            parse.column));
             return false;
         }
-        items.insert(items.end(), script.items.begin(), script.items.end());
+        steps = std::move(parse.script);
         return true;
     };
     if (!choices.keysFile.empty()) {
@@ -94,7 +94,7 @@ std::optional<std::vector<machine::ScriptItem>> scriptOf(const LaunchChoices& ch
     if (!add(choices.keys, "--keys")) {
         return std::nullopt;
     }
-    return items;
+    return steps;
 }
 
 // A file of the run, by what names it: what it writes (the trace, the screenshots) and what it reads that a
@@ -126,7 +126,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return !error && canonicalA == canonicalB;
 }
 
-std::vector<RunFile> runFiles(const LaunchChoices& choices, const std::vector<machine::ScriptItem>& script) {
+std::vector<RunFile> runFiles(const LaunchChoices& choices, const script::KeyScript& script) {
     std::vector<RunFile> files;
     const auto add = [&files](std::string namedBy, const std::filesystem::path& path, bool written) {
         if (!path.empty()) {
@@ -135,10 +135,8 @@ std::vector<RunFile> runFiles(const LaunchChoices& choices, const std::vector<ma
     };
     add("--trace", choices.trace, true);
     add("--screenshot", choices.screenshot, true);
-    for (const machine::ScriptItem& item : script) {
-        if (!item.key && !item.pointer && !item.place) {
-            add("shot:" + host::printable(item.shotPath), item.shotPath, true);
-        }
+    for (const std::string& shotPath : script.shotPaths) {
+        add("shot:" + host::printable(shotPath), shotPath, true);
     }
     add("--keys-file", choices.keysFile, false);
     add("--facts", choices.facts, false);
@@ -242,8 +240,8 @@ int leaveAtOnce(const CommandLine& line) {
     return *line.exitStatus;
 }
 
-// What the machine is given of the choices, less the script and the trace: the data folder and the fact
-// file, and how failures, refusals and screenshots reach the user.
+// What the machine is given of the choices, less the scripted input and the trace: the data folder and the
+// fact file, and how failures reach the user.
 machine::MachineOptions machineOptionsOf(const LaunchChoices& choices, const Program& program) {
     machine::MachineOptions options;
     options.dataDir = choices.dataDir.empty() ? defaultDataDir() : choices.dataDir;
@@ -259,12 +257,19 @@ machine::MachineOptions machineOptionsOf(const LaunchChoices& choices, const Pro
         }
         host::writeMessageLine("kestovar", line);
     };
-    options.reportUsage = [](std::string_view line) { complain(std::string(line)); };
-    options.saveShot = [](const std::string& path, const machine::Display& display) {
+    return options;
+}
+
+// How the scripted input reaches the user: its screenshots written as PNG, its steps passed over traced,
+// a place the command line named and the program does not offer said.
+script::ScriptedInput::Outlets scriptOutlets(std::function<void(std::string_view)> trace) {
+    script::ScriptedInput::Outlets outlets;
+    outlets.saveShot = [](const std::string& path, const machine::Display& display) {
         return saveScreenshot(path, display);
     };
-    options.finalShot = choices.screenshot.string();
-    return options;
+    outlets.trace = std::move(trace);
+    outlets.reportUsage = [](std::string_view line) { complain(std::string(line)); };
+    return outlets;
 }
 
 } // namespace
@@ -298,7 +303,10 @@ int launch(int argc, char** argv, const Program& program) {
     }
     // Ctrl+F5 in the window saves in the user's pictures unless the user names a folder: an installed
     // program's data folder is not theirs to write in.
+    // What the program says of its screens: it fills it, the front end reads it.
+    meaning::ScreenMeaning meaning;
     FrontEndContext context;
+    context.meaning = &meaning;
     context.verbose = choices.verbose;
     context.ownSpeech = choices.speak     ? OwnSpeech::always
                         : choices.noSpeak ? OwnSpeech::never
@@ -326,12 +334,20 @@ int launch(int argc, char** argv, const Program& program) {
         return row->built ? failureExitStatus : usageErrorStatus;
     }
 
-    machine::MachineOptions options = machineOptionsOf(choices, program);
-    options.script = std::move(*script);
+    std::function<void(std::string_view)> trace;
     if (traceFile) {
-        options.trace = [&traceFile](std::string_view text) { traceFile->line(text); };
+        trace = [&traceFile](std::string_view text) { traceFile->line(text); };
     }
-    int status = program.run(*frontEnd, std::move(options));
+    script::ScriptedInput typedAhead(std::move(*script), meaning, scriptOutlets(trace),
+                                     choices.screenshot.string());
+    meaning.whenPlacesOffered(
+        [&typedAhead](std::span<const meaning::Place> places) { typedAhead.checkNamedPlaces(places); });
+
+    machine::MachineOptions options = machineOptionsOf(choices, program);
+    options.typedAhead = &typedAhead;
+    options.trace = trace;
+    options.placeName = [&meaning](int place) { return meaning::traceNameOf(meaning.places(), place); };
+    int status = program.run(*frontEnd, meaning, std::move(options));
     // A script that ends without Esc stops a `set -e` script with status 3: one line says why.
     if (status == machine::inputEndedExitStatus && !row->inputEndedMeans.empty()) {
         complain(std::string(row->inputEndedMeans) + " (exit status " + std::to_string(status) + ")");

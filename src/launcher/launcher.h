@@ -2,13 +2,16 @@
 
 #include "machine/front_end.h"
 #include "machine/services.h"
+#include "meaning/screen_meaning.h"
 
 #include <string_view>
 
 namespace kestovar::frontends {
 
-// What runs behind the chosen front end: the whole program, as app::runProgram runs it.
-using ProgramRunner = int (*)(machine::FrontEnd& frontEnd, machine::MachineOptions options);
+// What runs behind the chosen front end: the whole program, as app::runProgram runs it, saying what its
+// screens mean in `meaning`.
+using ProgramRunner = int (*)(machine::FrontEnd& frontEnd, meaning::ScreenMeaning& meaning,
+                              machine::MachineOptions options);
 
 // The program as the launcher needs to know it.
 struct Program {

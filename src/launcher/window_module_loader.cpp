@@ -34,7 +34,8 @@ bool windowModuleInstalled() {
     return std::filesystem::is_regular_file(windowModulePath(), error);
 }
 
-std::unique_ptr<machine::FrontEnd> loadWindowFrontEnd(const WindowOptions& options) {
+std::unique_ptr<machine::FrontEnd> loadWindowFrontEnd(const WindowOptions& options,
+                                                      const meaning::ScreenMeaning& meaning) {
     const std::filesystem::path path = windowModulePath();
     if (std::error_code error; !std::filesystem::exists(path, error)) {
         host::writeMessageLine("kestovar", "the window is not installed: there is no " +
@@ -59,7 +60,7 @@ std::unique_ptr<machine::FrontEnd> loadWindowFrontEnd(const WindowOptions& optio
     }
     const auto factory = reinterpret_cast<WindowModuleFactory>(symbol);
     return std::unique_ptr<machine::FrontEnd>(
-        factory(windowModuleInterface, sizeof(WindowOptions), &options));
+        factory(windowModuleInterface, sizeof(WindowOptions), &options, &meaning));
 }
 
 } // namespace kestovar::frontends

@@ -51,9 +51,7 @@ constexpr const char* keyLabels[10] = {"LIST",    "RUN",  "LOAD\"", "SAVE\"", "C
 
 } // namespace
 
-Display::Display()
-    : description_(std::make_shared<const ScreenDescription>()),
-      places_(std::make_shared<const std::vector<Place>>()) {
+Display::Display() {
     clearMemory();
 }
 
@@ -335,30 +333,6 @@ std::uint8_t Display::cellCharacter(int row, int column) const {
 
 std::uint8_t Display::cellAttribute(int row, int column) const {
     return memory_[cellOffset(row, column) + 1];
-}
-
-void Display::describe(std::string_view label) {
-    ScreenDescription description;
-    description.label = label;
-    describe(std::move(description));
-}
-
-void Display::describe(ScreenDescription description) {
-    description_ = std::make_shared<const ScreenDescription>(std::move(description));
-    ++descriptions_;
-}
-
-void Display::forgetDescription() {
-    description_ = std::make_shared<const ScreenDescription>();
-}
-
-void Display::offerPlaces(std::vector<Place> places) {
-    places_ = std::make_shared<const std::vector<Place>>(std::move(places));
-}
-
-void Display::noteBell(std::string_view meaning) {
-    bellMeaning_ = meaning;
-    ++bellMeanings_;
 }
 
 } // namespace kestovar::machine

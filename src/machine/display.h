@@ -1,11 +1,7 @@
 #pragma once
 
-#include "machine/screen_description.h"
-
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <string_view>
 
 namespace kestovar::machine {
@@ -119,25 +115,6 @@ class Display {
     std::uint8_t cellCharacter(int row, int column) const;
     std::uint8_t cellAttribute(int row, int column) const;
 
-    // Not the adapter's own: what the program says about the screen for a person who cannot see it, kept
-    // beside the display memory so that every front end is handed the two together (see
-    // ScreenDescription). The label names what is drawn rather than printed ("Map: Texas"); each
-    // description is counted, so that the same one given again is news too. A bell's meaning ("no state
-    // that way") is counted likewise. forgetDescription leaves a screen the program does not describe (a
-    // failure's report) to be read from display memory alone.
-    void describe(std::string_view label);
-    void describe(ScreenDescription description);
-    void forgetDescription();
-    void noteBell(std::string_view meaning);
-    const std::string& label() const { return description_->label; }
-    const ScreenDescription& description() const { return *description_; }
-    unsigned descriptions() const { return descriptions_; }
-    // The places the program can go to at once, in its order (see GoToPlace).
-    void offerPlaces(std::vector<Place> places);
-    const std::vector<Place>& places() const { return *places_; }
-    const std::string& bellMeaning() const { return bellMeaning_; }
-    unsigned bellMeanings() const { return bellMeanings_; }
-
   private:
     void resetAfterModeChange();
     void clearMemory();
@@ -163,12 +140,6 @@ class Display {
     int foreground_ = 7;
     int textBackground_ = 0;
     bool keyLineShown_ = true;
-    // Shared, not copied, by the copies a front end keeps of the display.
-    std::shared_ptr<const ScreenDescription> description_;
-    unsigned descriptions_ = 0;
-    std::shared_ptr<const std::vector<Place>> places_;
-    std::string bellMeaning_;
-    unsigned bellMeanings_ = 0;
 };
 
 } // namespace kestovar::machine

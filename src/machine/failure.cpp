@@ -1,7 +1,5 @@
 #include "machine/failure.h"
 
-#include "host/message_text.h"
-
 #include <string_view>
 
 namespace kestovar::machine {
@@ -56,13 +54,6 @@ std::string failureReportText(const Failure& failure) {
     report += failureAddress(failure.code());
     report += '\n';
     return report;
-}
-
-std::string failureLabel(const Failure& failure) {
-    if (failure.file().empty()) {
-        return {};
-    }
-    return std::string(failure.what()) + ": " + host::printable(failure.file(), 200);
 }
 
 } // namespace kestovar::machine

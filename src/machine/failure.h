@@ -47,9 +47,6 @@ class Failure : public std::runtime_error {
 std::string failureAddress(ErrorCode code);
 // The report as the console shows it, line breaks as '\n'.
 std::string failureReportText(const Failure& failure);
-// What the failure screen is, for a title bar and a listener: "File not found: DATA/kestovar.003" where a
-// file is named (outside text made safe to show), else empty.
-std::string failureLabel(const Failure& failure);
 
 // Not a failure: the run is over (the program called endProgram, or no input will ever come).
 struct RunEnded {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "machine/go_to_place.h"
 #include "machine/key_buffer.h"
 #include "machine/keys.h"
 #include "machine/pointer.h"
-#include "machine/screen_description.h"
 
 #include <array>
 #include <cstdint>

@@ -36,7 +36,16 @@ inline constexpr std::uint8_t enter = 0x1C;
 inline constexpr std::uint8_t slash = 0x35;
 inline constexpr std::uint8_t keypadMultiply = 0x37;
 inline constexpr std::uint8_t space = 0x39;
-inline constexpr std::uint8_t f1 = 0x3B; // F1 to F10 are 0x3B to 0x44
+inline constexpr std::uint8_t f1 = 0x3B;
+inline constexpr std::uint8_t f2 = 0x3C;
+inline constexpr std::uint8_t f3 = 0x3D;
+inline constexpr std::uint8_t f4 = 0x3E;
+inline constexpr std::uint8_t f5 = 0x3F;
+inline constexpr std::uint8_t f6 = 0x40;
+inline constexpr std::uint8_t f7 = 0x41;
+inline constexpr std::uint8_t f8 = 0x42;
+inline constexpr std::uint8_t f9 = 0x43;
+inline constexpr std::uint8_t f10 = 0x44;
 inline constexpr std::uint8_t home = 0x47;
 inline constexpr std::uint8_t up = 0x48;
 inline constexpr std::uint8_t pgUp = 0x49;
@@ -51,6 +60,8 @@ inline constexpr std::uint8_t pgDn = 0x51;
 inline constexpr std::uint8_t ins = 0x52;
 inline constexpr std::uint8_t del = 0x53;
 inline constexpr std::uint8_t isoBackslash = 0x56; // the key between left Shift and Z on ISO keyboards
+// F1 to F10 in their order, as keyboards and terminals number them.
+inline constexpr std::array<std::uint8_t, 10> functionKeys = {f1, f2, f3, f4, f5, f6, f7, f8, f9, f10};
 } // namespace scan
 
 // The shift states in which the BIOS gives a key another code. Alt wins over Ctrl, Ctrl over Shift.

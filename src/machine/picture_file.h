@@ -3,7 +3,9 @@
 #include "machine/display.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kestovar::machine {
@@ -28,6 +30,23 @@ struct PictureView {
     std::uint16_t offset = 0;
     std::span<const std::uint8_t> data;
 };
+
+// The header as it lies in a file, the one reading of its little-endian fields; none for a file shorter
+// than a header.
+struct PictureHeader {
+    std::uint8_t tag = 0;
+    std::uint16_t segment = 0;
+    std::uint16_t offset = 0;
+    std::uint16_t length = 0;
+};
+std::optional<PictureHeader> readPictureHeader(std::span<const std::uint8_t> bytes);
+
+// What keeps the bytes from being a picture of the whole display memory, as the program's pictures are
+// (the tag, loaded at 0xB800:0000, 16384 bytes and all of them there), in words for whoever gave the file:
+// "its first byte is 0x3C, not the picture tag 0xFD". Empty when nothing does. The machine itself loads
+// any picture its header lays out; the program's data files, and the tools that make them, hold this one
+// kind.
+std::string wholeScreenPictureProblem(std::span<const std::uint8_t> bytes);
 
 // The header's length says how many data bytes follow; extra bytes after them are ignored. A file shorter
 // than its header, or than its header says, fails with "Bad file mode".

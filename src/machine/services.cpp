@@ -1,7 +1,6 @@
 #include "machine/services.h"
 
 #include "host/host_file.h"
-#include "host/message_text.h"
 #include "machine/decimal.h"
 #include "machine/picture_file.h"
 
@@ -39,8 +38,7 @@ void readPictureBytes(const std::filesystem::path& path, std::vector<std::uint8_
 } // namespace
 
 Services::Services(FrontEnd& frontEnd, MachineOptions options)
-    : frontEnd_(frontEnd), options_(std::move(options)),
-      script_(options_.script.begin(), options_.script.end()) {}
+    : frontEnd_(frontEnd), options_(std::move(options)) {}
 
 Services::~Services() = default;
 
@@ -80,62 +78,9 @@ void Services::loadPicture(std::string_view name) {
     trace("load " + std::string(name));
 }
 
-void Services::feedScript() {
-    // Keys and the pointer's events of the script are typed ahead up to the next screenshot, which is taken
-    // when the program asks for the input after it, so that it shows what the program showed while
-    // waiting.
-    if (!input_.empty()) {
-        return;
-    }
-    const auto isShot = [](const ScriptItem& item) { return !item.key && !item.pointer && !item.place; };
-    while (!script_.empty() && isShot(script_.front())) {
-        saveShot(script_.front().shotPath);
-        script_.pop_front();
-    }
-    while (!script_.empty() && !isShot(script_.front())) {
-        const ScriptItem& item = script_.front();
-        if (item.place) {
-            if (!feedGoTo(*item.place)) {
-                break;
-            }
-        } else if (item.key ? !input_.keys().push(*item.key) : !input_.pushPointer(*item.pointer)) {
-            break;
-        }
-        script_.pop_front();
-    }
-}
-
-void Services::offerPlaces(std::vector<Place> places) {
-    display_.offerPlaces(std::move(places));
-    for (const ScriptItem& item : script_) {
-        if (!item.place || item.place->namedBy.empty() || findPlace(display_.places(), item.place->place)) {
-            continue;
-        }
-        trace("goto unknown " + host::printable(item.place->place));
-        if (options_.reportUsage) {
-            options_.reportUsage(
-                item.place->namedBy + " " + host::quotedPrintable(item.place->place) +
-                ": no such state; give its postal code or its name (TX, Texas, \"New York\")");
-        }
-        throw RunEnded{usageErrorExitStatus};
-    }
-}
-
-bool Services::feedGoTo(const GoToToken& token) {
-    // The place is looked up among those the program offers when the program is about to be handed it, so
-    // a script names places as the program knows them; one it does not know is passed over.
-    const auto place = findPlace(display_.places(), token.place);
-    if (!place) {
-        // The name is outside text, made safe as in a message, so that the trace can be read in a terminal.
-        trace("goto unknown " + host::printable(token.place));
-        return true;
-    }
-    return input_.pushGoTo(GoToPlace{*place, token.page});
-}
-
 std::optional<QueuedInput> Services::takeInput() {
-    if (input_.empty()) {
-        feedScript();
+    if (input_.empty() && options_.typedAhead) {
+        options_.typedAhead->typeAhead(input_, display_);
     }
     if (input_.empty()) {
         frontEnd_.pumpInput(input_);
@@ -160,7 +105,7 @@ std::optional<Input> Services::nextInput(bool keysOnly) {
         }
         if (const GoToPlace* request = std::get_if<GoToPlace>(&*next)) {
             if (options_.trace) {
-                trace(traceLineOf(*request, display_.places()));
+                trace(goToTraceLine(*request));
             }
             return *request;
         }
@@ -220,11 +165,8 @@ Input Services::waitForInput() {
     return waitForNext(false);
 }
 
-void Services::beep(std::string_view meaning) {
+void Services::beep() {
     trace("bell");
-    if (!meaning.empty()) {
-        display_.noteBell(meaning);
-    }
     frontEnd_.bell();
 }
 
@@ -267,22 +209,7 @@ void Services::endProgram() {
     throw RunEnded{0};
 }
 
-void Services::saveShot(const std::string& path) {
-    if (options_.saveShot && !options_.saveShot(path, display_)) {
-        shotFailed_ = true;
-    }
-}
-
 int Services::reportFailure(const Failure& failure) {
-    // The report is not the program's: it is read from the screen. Only the file it names, which the
-    // screen does not show, is said beside it.
-    display_.forgetDescription();
-    if (std::string label = failureLabel(failure); !label.empty()) {
-        ScreenDescription description;
-        description.label = std::move(label);
-        description.continuesScreen = true;
-        display_.describe(std::move(description));
-    }
     const std::string report = failureReportText(failure);
     for (char c : report) {
         if (c == '\n') {
@@ -314,15 +241,20 @@ int Services::reportFailure(const Failure& failure) {
 }
 
 int Services::finishRun(int status) {
-    if (!options_.finalShot.empty()) {
-        saveShot(options_.finalShot);
-    }
-    // A screenshot that was asked for and not written fails the run, also one that ran out of keys.
-    if (shotFailed_) {
-        status = failureExitStatus;
+    if (options_.typedAhead) {
+        status = options_.typedAhead->finishRun(display_, status);
     }
     trace("exit " + decimal(status));
     return status;
+}
+
+std::string Services::goToTraceLine(const GoToPlace& request) const {
+    std::string line =
+        "goto " + (options_.placeName ? options_.placeName(request.place) : decimal(request.place));
+    if (request.page > 0) {
+        line += " page " + decimal(request.page);
+    }
+    return line;
 }
 
 void Services::trace(std::string_view line) const {

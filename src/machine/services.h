@@ -3,14 +3,14 @@
 #include "machine/display.h"
 #include "machine/failure.h"
 #include "machine/front_end.h"
+#include "machine/go_to_place.h"
 #include "machine/input_queue.h"
+#include "machine/input_source.h"
 #include "machine/key_buffer.h"
-#include "machine/key_script.h"
 #include "machine/pointer.h"
 #include "machine/record_file.h"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,20 +41,16 @@ struct MachineOptions {
     // browser page). When set, a bare name is looked for among these only (a name not here is a missing
     // file) and they are read, never written: a missing record file is opened empty and stays so.
     std::optional<std::vector<MemoryFile>> memoryFiles;
-    // Keys typed ahead, fed to the keyboard as the program asks for keys.
-    std::vector<ScriptItem> script;
+    // Input typed ahead of the front end's, asked before it whenever the queue is empty; none when null.
+    // Not owned: it outlives the services.
+    InputSource* typedAhead = nullptr;
     // Receives one line per event (key, bell, picture load, mode change, end of the run), when set.
     std::function<void(std::string_view line)> trace;
+    // How the trace names the place of a request to go to one, by its number ("TX"): the names are the
+    // program's, not the machine's. The number itself when unset.
+    std::function<std::string(int place)> placeName;
     // Receives each failure that ends the run, to tell the person running the program, when set.
     std::function<void(const Failure& failure)> reportError;
-    // Receives the one line that says why the run's own request (see GoToToken::namedBy) was refused, when
-    // set.
-    std::function<void(std::string_view line)> reportUsage;
-    // Saves a screenshot of the display, for the script's shot steps and for finalShot; returns false when
-    // the file could not be written (after saying why).
-    std::function<bool(const std::string& path, const Display& display)> saveShot;
-    // Where the last screen of the run is saved; nowhere when empty.
-    std::string finalShot;
 };
 
 // A key as the program takes it: the key string pollKey gives for it.
@@ -108,15 +104,6 @@ class Services {
         }
         return display_.pixel(x, y);
     }
-    // Names what the screen shows where it is drawn rather than printed, for a person who cannot see it: a
-    // label that goes with the screen to the front end, which may speak it or show it. Nothing is drawn.
-    void describeScreen(std::string_view label) { display_.describe(label); }
-    // The same with what the screen shows, field by field, and where one can go from it.
-    void describeScreen(ScreenDescription description) { display_.describe(std::move(description)); }
-    // The places the program can be asked to go to (see GoToPlace), in its own order.
-    // A place the run's command line named and the program does not offer ends the run at once with the
-    // usage error status (RunEnded), after reportUsage says why.
-    void offerPlaces(std::vector<Place> places);
     // Reads the picture file of that bare name in the data folder into display memory. Throws Failure
     // ("File not found", "Bad file mode") when it is missing or shorter than its header says.
     void loadPicture(std::string_view name);
@@ -128,12 +115,8 @@ class Services {
     // are passed over.
     std::string pollKey();
     std::string waitForKey();
-    // The bell; a meaning, when the program gives one, goes with the next screen presented (see
-    // describeScreen).
-    void beep(std::string_view meaning = {});
-    // Why a key did nothing where the program rings no bell for it ("not a key here"): told to a listener
-    // with the next screen presented, as a bell's meaning is, without a sound.
-    void explainIgnoredKey(std::string_view meaning) { display_.noteBell(meaning); }
+    // The console bell.
+    void beep();
 
     // Keyboard and pointer together, for a program with a mouse driver: pollInput returns at once, the next
     // key or pointer event in the order they came, or nothing; waitForInput shows the screen and sleeps
@@ -157,9 +140,9 @@ class Services {
     // Writes the failure's report on the screen at the cursor, hands it to reportError, waits for one fresh
     // key and returns the exit status of a failed run.
     int reportFailure(const Failure& failure);
-    // The last steps of every run, after the front end has finished: the final screenshot and the trace's
-    // "exit" line. Returns the run's exit status, which a screenshot that could not be written turns into a
-    // failure.
+    // The last steps of every run, after the front end has finished: the input source's last look at the
+    // screen and the trace's "exit" line. Returns the run's exit status, which the source may turn into a
+    // failure's.
     int finishRun(int status);
 
     // The screen as it is now, for the front end's last look at it.
@@ -177,12 +160,10 @@ class Services {
     std::optional<Input> nextInput(bool keysOnly);
     // Shows the screen and sleeps until nextInput has something; ends the run when nothing will come.
     Input waitForNext(bool keysOnly);
-    void feedScript();
-    bool feedGoTo(const GoToToken& token);
     std::optional<QueuedInput> takeInput();
     PointerEvent onScreenGrid(PointerEvent event) const;
-    void saveShot(const std::string& path);
     void trace(std::string_view line) const;
+    std::string goToTraceLine(const GoToPlace& request) const;
     RecordFile& recordFile(int number) const;
     std::filesystem::path pathOf(std::string_view name) const;
     // The file of that name among the memory files; null when it is not there.
@@ -190,12 +171,10 @@ class Services {
 
     FrontEnd& frontEnd_;
     MachineOptions options_;
-    std::deque<ScriptItem> script_;
     Display display_;
     InputQueue input_;
     std::map<int, std::unique_ptr<RecordFile>> files_;
     std::vector<std::uint8_t> pictureBuffer_;
-    bool shotFailed_ = false;
 };
 
 } // namespace kestovar::machine

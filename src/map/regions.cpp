@@ -52,31 +52,31 @@ std::string_view regionName(RegionIndex region) {
     return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
-std::vector<machine::Place> placeList() {
-    std::vector<machine::Place> places;
+std::vector<meaning::Place> placeList() {
+    std::vector<meaning::Place> places;
     places.reserve(regionPlaces.size());
     for (const RegionPlace& place : regionPlaces) {
-        places.push_back(machine::Place{std::string(place.postalCode), std::string(place.name)});
+        places.push_back(meaning::Place{std::string(place.postalCode), std::string(place.name)});
     }
     return places;
 }
 
-machine::ScreenDescription mapDescription(RegionIndex region) {
-    machine::ScreenDescription description;
+meaning::ScreenDescription mapDescription(RegionIndex region) {
+    meaning::ScreenDescription description;
     description.label = "Map: " + std::string(placeOf(region).name);
     description.place = region; // the places are offered in Region order
     description.placeCode = std::string(placeOf(region).postalCode);
-    description.describedRows = machine::rowsBit(nameLineRow, nameLineRow);
+    description.describedRows = meaning::rowsBit(nameLineRow, nameLineRow);
     for (const DirectionName& direction : directionNames) {
         const auto target = nextRegion(region, direction.code);
-        description.ways.push_back(machine::DescribedField{
+        description.ways.push_back(meaning::DescribedField{
             std::string(direction.name), {std::string(target ? placeOf(*target).name : noNeighbourWord)}});
     }
     if (rowOf(region).mapPicture == mainMap) {
         description.fields.push_back(
-            machine::DescribedField{std::string(insetBoxesLabel), {std::string(insetBoxesPlace)}});
+            meaning::DescribedField{std::string(insetBoxesLabel), {std::string(insetBoxesPlace)}});
         for (const InsetLink& link : insetLinks) {
-            description.describedRows |= machine::rowsBit(insetNameRow(link), insetNameRow(link));
+            description.describedRows |= meaning::rowsBit(insetNameRow(link), insetNameRow(link));
         }
     }
     return description;
@@ -93,10 +93,10 @@ void drawMarker(machine::Services& services, RegionIndex region, int colour) {
     services.runDrawString(markerShape(row.markerSize));
 }
 
-void highlightRegion(machine::Services& services, RegionIndex region) {
+void highlightRegion(machine::Services& services, meaning::ScreenMeaning& meaning, RegionIndex region) {
     printNameLine(services, region);
     drawMarker(services, region, highlightColour);
-    services.describeScreen(mapDescription(region));
+    meaning.describe(mapDescription(region));
 }
 
 void unhighlightRegion(machine::Services& services, RegionIndex region) {
@@ -136,14 +136,15 @@ std::optional<RegionIndex> regionOffTheStates(RegionIndex current, int x, int y)
     return rowOf(region).mapPicture == mainMap ? std::optional<RegionIndex>(region) : std::nullopt;
 }
 
-void moveHighlight(machine::Services& services, RegionIndex from, RegionIndex to, RegionMap& regions) {
+void moveHighlight(machine::Services& services, meaning::ScreenMeaning& meaning, RegionIndex from,
+                   RegionIndex to, RegionMap& regions) {
     // A picture load replaces the whole screen, the old marker with it.
     if (rowOf(to).mapPicture != rowOf(from).mapPicture) {
         loadMapPicture(services, rowOf(to).mapPicture, regions);
     } else {
         unhighlightRegion(services, from);
     }
-    highlightRegion(services, to);
+    highlightRegion(services, meaning, to);
 }
 
 } // namespace kestovar::map

@@ -4,6 +4,7 @@
 #include "map/command_code.h"
 #include "map/region_map.h"
 #include "map/region_table.h"
+#include "meaning/screen_meaning.h"
 
 #include <array>
 #include <cstddef>
@@ -79,16 +80,16 @@ class MarkerCross {
 MarkerCross markerPixels(RegionIndex region);
 
 // The places of the Regions, in Region order, as the program offers them to be gone to.
-std::vector<machine::Place> placeList();
+std::vector<meaning::Place> placeList();
 // What the map with this Region highlighted means: "Map: Texas", the name line's row, and where each
 // direction leads; on the main map also where the boxes of the inset are, for the rows of their names.
-machine::ScreenDescription mapDescription(RegionIndex region);
+meaning::ScreenDescription mapDescription(RegionIndex region);
 
 void printNameLine(machine::Services& services, RegionIndex region);
 void drawMarker(machine::Services& services, RegionIndex region, int colour);
 // Prints the name line, draws the marker and describes the screen as the map at that Region (see
 // mapDescription).
-void highlightRegion(machine::Services& services, RegionIndex region);
+void highlightRegion(machine::Services& services, meaning::ScreenMeaning& meaning, RegionIndex region);
 void unhighlightRegion(machine::Services& services, RegionIndex region);
 
 // The Region a direction leads to, or nothing when the bell is to ring (no neighbour that way, or a code
@@ -126,6 +127,7 @@ std::optional<RegionIndex> regionOffTheStates(RegionIndex current, int x, int y)
 
 // Moves the highlight from one Region to another, loading the other map picture, and working out its
 // Regions for the pointer, when the move crosses between the main map and the inset.
-void moveHighlight(machine::Services& services, RegionIndex from, RegionIndex to, RegionMap& regions);
+void moveHighlight(machine::Services& services, meaning::ScreenMeaning& meaning, RegionIndex from,
+                   RegionIndex to, RegionMap& regions);
 
 } // namespace kestovar::map

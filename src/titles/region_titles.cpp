@@ -30,10 +30,10 @@ void drawRegionTitle(machine::Services& services, map::RegionIndex region) {
     }
 }
 
-machine::PicturedWords titleWords(map::RegionIndex region, std::string_view name) {
+meaning::PicturedWords titleWords(map::RegionIndex region, std::string_view name) {
     const RegionTitle& title = regionTitleTable.at(static_cast<std::size_t>(region));
     const std::size_t count = title.letters.size();
-    machine::PicturedWords words;
+    meaning::PicturedWords words;
     if (count == 0) {
         return words;
     }

@@ -2,6 +2,7 @@
 
 #include "machine/services.h"
 #include "map/region_table.h"
+#include "meaning/screen_description.h"
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,6 @@ inline constexpr int letterReachLeft = 7;
 inline constexpr int letterReachRight = 14;
 // Where the Region's title stands and the words it shows (`name`, as its sheet is known, in capitals): the
 // band of its rows from as far left of its first letter as a letter reaches to as far right of its last.
-machine::PicturedWords titleWords(map::RegionIndex region, std::string_view name);
+meaning::PicturedWords titleWords(map::RegionIndex region, std::string_view name);
 
 } // namespace kestovar::titles

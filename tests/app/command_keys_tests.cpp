@@ -29,7 +29,7 @@ TEST_P(ReadCommandKey, ReturnsTheCodeOfTheFirstCommandKeyAndRingsForEveryOther) 
     const CommandCase& c = GetParam();
     Machine machine;
     machine.type(c.keys);
-    EXPECT_EQ(static_cast<int>(readCommandKey(*machine.services)), c.code) << c.keys;
+    EXPECT_EQ(static_cast<int>(readCommandKey(*machine.services, machine.meaning)), c.code) << c.keys;
     EXPECT_EQ(machine.frontEnd.bells(), c.bells) << c.keys;
 }
 
@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadCommandKey, LeavesTheKeysAfterTheCommandInTheBuffer) {
     Machine machine;
     machine.type("char:x Down Enter");
-    EXPECT_EQ(readCommandKey(*machine.services), CommandCode::down);
-    EXPECT_EQ(readCommandKey(*machine.services), CommandCode::select);
+    EXPECT_EQ(readCommandKey(*machine.services, machine.meaning), CommandCode::down);
+    EXPECT_EQ(readCommandKey(*machine.services, machine.meaning), CommandCode::select);
     EXPECT_EQ(machine.frontEnd.bells(), 1);
 }
 

@@ -3,10 +3,10 @@
 #include "app/command_keys.h"
 #include "frontends/common/frame.h"
 #include "machine/font.h"
-#include "machine/key_script.h"
 #include "map/navigation_graph.h"
 #include "map/region_table.h"
 #include "map/regions.h"
+#include "script/key_script.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -444,12 +444,12 @@ TEST_F(Program, AnUnknownKeyTokenIsNamedWithItsFileLineAndColumn) {
     EXPECT_EQ(inFile.status, 2);
     EXPECT_EQ(inFile.errors, "kestovar: " + (shots / "keys.txt").string() +
                                  ": unknown key token \"Jump\" at line 3, column 7; the tokens are " +
-                                 machine::scriptTokenList() + "\n");
+                                 script::scriptTokenList() + "\n");
     const auto inOption = runProcess(data.path(), "Enter Rihgt");
     EXPECT_EQ(inOption.status, 2);
     EXPECT_EQ(inOption.errors,
               "kestovar: --keys: unknown key token \"Rihgt\" at line 1, column 7; the tokens are " +
-                  machine::scriptTokenList() + "\n");
+                  script::scriptTokenList() + "\n");
 }
 
 TEST_F(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -44,15 +44,16 @@ class OnTheMachine : public ::testing::Test {
     }
     machine::Services& services() { return *machine->services; }
     machine::Display& display() { return machine->display(); }
+    meaning::ScreenMeaning& meaning() { return machine->meaning; }
     TempDir data;
     std::unique_ptr<Machine> machine;
 };
 
 TEST_F(OnTheMachine, TheMapReadsItsNameLineAndIsDescribedAsTheMapAtThatRegion) {
     services().loadPicture(map::mainMap);
-    map::highlightRegion(services(), texas);
+    map::highlightRegion(services(), meaning(), texas);
     EXPECT_EQ(cellsOf(display(), 23, 2, 15), "     Texas     ");
-    EXPECT_EQ(display().label(), "Map: Texas");
+    EXPECT_EQ(meaning().label(), "Map: Texas");
     // The fixture's map is grey all over: its cells read as full blocks, never as letters.
     EXPECT_EQ(cellsOf(display(), 1, 1, 3), "\xDB\xDB\xDB");
 }
@@ -62,7 +63,7 @@ TEST_F(OnTheMachine, AMarkerDrawnOverPrintedTextLeavesThoseCellsUnread) {
     // its stem pixel column 139 from row 136 to 144.
     services().locate(18, 14);
     services().printText("Austin ");
-    map::highlightRegion(services(), texas);
+    map::highlightRegion(services(), meaning(), texas);
     EXPECT_EQ(cellsOf(display(), 18, 14, 7), "Aus~~n ");
     EXPECT_EQ(cellsOf(display(), 19, 18, 1), "~") << "the stem's foot reaches row 19";
     map::unhighlightRegion(services(), texas);
@@ -73,17 +74,17 @@ TEST_F(OnTheMachine, ASheetPageReadsLabelAndFieldOnTheirRowAndIsDescribedByNameA
     machine->type("PgDn Esc");
     facts::openRegionFactFile(services());
     services().loadPicture(map::mainInfo);
-    facts::runInfoSheet(services(), 20, {"Texas", texas, "TX"});
+    facts::runInfoSheet(services(), meaning(), 20, {"Texas", texas, "TX"});
     const std::string counties = testing::distinctFieldText(20, facts::indexOf(facts::Field::counties), 3);
     const std::string flower = testing::distinctFieldText(20, facts::indexOf(facts::Field::flower), 16);
     EXPECT_EQ(cellsOf(display(), 8, 5, 19), "State Counties: " + counties);
     EXPECT_EQ(cellsOf(display(), 18, 5, 32), "State Flower  : " + flower);
     EXPECT_EQ(cellsOf(display(), 9, 5, 32), std::string(32, ' '));
-    EXPECT_EQ(display().label(), "Texas, page 2 of 9");
-    EXPECT_EQ(display().descriptions(), 2U) << "page 1, then page 2";
-    EXPECT_EQ(display().description().place, texas);
-    EXPECT_EQ(display().description().placeCode, "TX");
-    EXPECT_EQ(display().description().page, 2);
+    EXPECT_EQ(meaning().label(), "Texas, page 2 of 9");
+    EXPECT_EQ(meaning().descriptions(), 2U) << "page 1, then page 2";
+    EXPECT_EQ(meaning().description().place, texas);
+    EXPECT_EQ(meaning().description().placeCode, "TX");
+    EXPECT_EQ(meaning().description().page, 2);
 }
 
 // Where each screen of a run stands, as its description carries it for a reader that must not parse the
@@ -100,8 +101,8 @@ class ScreenPlace : public OnTheMachine, public ::testing::WithParamInterface<Wh
 TEST_P(ScreenPlace, IsCarriedAsDataBesideTheLabel) {
     const WhereCase& c = GetParam();
     machine = std::make_unique<Machine>(data.path(), c.keys);
-    EXPECT_THROW(app::programMain(services()), machine::RunEnded);
-    const machine::ScreenDescription& description = display().description();
+    EXPECT_THROW(app::programMain(services(), meaning()), machine::RunEnded);
+    const meaning::ScreenDescription& description = meaning().description();
     EXPECT_EQ(description.place, c.place) << description.label;
     EXPECT_EQ(description.placeCode, c.code) << description.label;
     EXPECT_EQ(description.page, c.page) << description.label;
@@ -137,7 +138,7 @@ TEST(RegionName, IsTheNameLineWithoutItsSpaces) {
 
 TEST(ClosingScreen, ReadsAsItsBoxOfTextAndIsDescribed) {
     Machine machine;
-    EXPECT_THROW(app::showClosingScreen(*machine.services), machine::RunEnded);
+    EXPECT_THROW(app::showClosingScreen(*machine.services, machine.meaning), machine::RunEnded);
     const machine::ScreenText text = machine::readScreenText(machine.display());
     ASSERT_EQ(text.columns, 80);
     EXPECT_EQ(cellsOf(machine.display(), 9, 22, 33), "\xBA      Thank You for Using      \xBA");
@@ -145,7 +146,7 @@ TEST(ClosingScreen, ReadsAsItsBoxOfTextAndIsDescribed) {
     EXPECT_EQ(cellsOf(machine.display(), 12, 33, 13), "version - 1.0");
     EXPECT_EQ(text.at(7, 22), 0xC9);
     EXPECT_EQ(text.at(15, 54), 0xBC);
-    EXPECT_EQ(machine.display().label(), "Closing screen");
+    EXPECT_EQ(machine.meaning.label(), "Closing screen");
 }
 
 // The labels and bell meanings of a whole run, as the headless front end traces what it would say.
@@ -168,22 +169,22 @@ namespace kestovar::map {
 namespace {
 
 TEST(MapDescription, NamesTheStateAndWhereEachDirectionLeadsClockwiseFromUp) {
-    const machine::ScreenDescription texas = mapDescription(6);
+    const meaning::ScreenDescription texas = mapDescription(6);
     EXPECT_EQ(texas.label, "Map: Texas");
     std::vector<std::string> ways;
-    for (const machine::DescribedField& way : texas.ways) {
-        ways.push_back(way.label + ": " + machine::fieldValue(way));
+    for (const meaning::DescribedField& way : texas.ways) {
+        ways.push_back(way.label + ": " + meaning::fieldValue(way));
     }
     EXPECT_EQ(ways, (std::vector<std::string>{"Up: Oklahoma", "Up and right: Arkansas", "Right: Louisiana",
                                               "Down and right: none", "Down: none", "Down and left: none",
                                               "Left: New Mexico", "Up and left: New Mexico"}));
-    EXPECT_TRUE(machine::isDescribedRow(texas, 23)) << "the name line is the label's";
+    EXPECT_TRUE(meaning::isDescribedRow(texas, 23)) << "the name line is the label's";
     ASSERT_EQ(texas.fields.size(), 1U);
-    EXPECT_EQ(texas.fields.front().label + ": " + machine::fieldValue(texas.fields.front()),
+    EXPECT_EQ(texas.fields.front().label + ": " + meaning::fieldValue(texas.fields.front()),
               "Alaska and Hawaii: boxes at the lower left");
     for (const InsetLink& link : insetLinks) {
-        EXPECT_TRUE(machine::isDescribedRow(texas, insetNameRow(link))) << "the box's name is the field's";
-        EXPECT_FALSE(machine::isDescribedRow(mapDescription(link.region), insetNameRow(link)))
+        EXPECT_TRUE(meaning::isDescribedRow(texas, insetNameRow(link))) << "the box's name is the field's";
+        EXPECT_FALSE(meaning::isDescribedRow(mapDescription(link.region), insetNameRow(link)))
             << "the inset has no boxes";
         EXPECT_TRUE(mapDescription(link.region).fields.empty());
     }
@@ -195,16 +196,16 @@ TEST(MapDescription, NamesTheStateAndWhereEachDirectionLeadsClockwiseFromUp) {
 }
 
 TEST(Places, AreTheRegionsInTheirOrderEachFoundByItsCodeAndName) {
-    const std::vector<machine::Place> places = placeList();
+    const std::vector<meaning::Place> places = placeList();
     ASSERT_EQ(places.size(), static_cast<std::size_t>(regionCount));
     for (RegionIndex region = 0; region < regionCount; ++region) {
         const RegionPlace& place = placeOf(region);
-        EXPECT_EQ(machine::findPlace(places, place.name), region) << place.name;
+        EXPECT_EQ(meaning::findPlace(places, place.name), region) << place.name;
         if (!place.postalCode.empty()) {
-            EXPECT_EQ(machine::findPlace(places, place.postalCode), region) << place.name;
+            EXPECT_EQ(meaning::findPlace(places, place.postalCode), region) << place.name;
         }
         // The map's description names the place by its number in this list.
-        const machine::ScreenDescription map = mapDescription(region);
+        const meaning::ScreenDescription map = mapDescription(region);
         ASSERT_EQ(map.place, region);
         EXPECT_EQ(map.placeCode, places[static_cast<std::size_t>(region)].code);
     }

@@ -1,7 +1,6 @@
 // Every page of every bundled sheet, as a listener hears it: 51 sheets of nine pages.
 #include "app/run_program.h"
 #include "frontends/common/announcer.h"
-#include "machine/key_script.h"
 #include "map/region_places.h"
 #include "support/test_support.h"
 
@@ -29,13 +28,15 @@ struct ShownPage {
 // each sheet page's rows and sentences.
 class PageRecorder final : public machine::FrontEnd {
   public:
+    explicit PageRecorder(const meaning::ScreenMeaning& meaning) : meaning_(meaning) {}
+
     void present(const machine::Display& display) override {
-        Sentences said = announcer_.announce(display);
-        if (display.label().find(", page ") == std::string::npos || said.empty()) {
+        Sentences said = announcer_.announce(display, meaning_);
+        if (meaning_.description().page == 0 || said.empty()) {
             return;
         }
         const Sentences rows = frontends::readableRows(machine::readScreenText(display));
-        pages.push_back(ShownPage{display.label(), Sentences(rows.begin() + 7, rows.begin() + 18), said});
+        pages.push_back(ShownPage{meaning_.label(), Sentences(rows.begin() + 7, rows.begin() + 18), said});
     }
     bool presentsEveryWait() const override { return true; }
     void pumpInput(machine::InputQueue&) override {}
@@ -47,6 +48,7 @@ class PageRecorder final : public machine::FrontEnd {
     std::vector<ShownPage> pages;
 
   private:
+    const meaning::ScreenMeaning& meaning_;
     frontends::Announcer announcer_;
 };
 
@@ -105,9 +107,9 @@ TEST_P(EveryBundledPage, SaysEveryWordItShowsEachFieldOnceUnderItsWholeLabel) {
     }
     machine::MachineOptions options;
     options.dataDir = data;
-    options.script = machine::parseKeyScript(keys).items;
-    PageRecorder recorder;
-    ASSERT_EQ(app::runProgram(recorder, std::move(options)), 3);
+    meaning::ScreenMeaning meaning;
+    PageRecorder recorder(meaning);
+    ASSERT_EQ(testing::runProgramWithKeys(recorder, meaning, std::move(options), keys), 3);
     ASSERT_EQ(recorder.pages.size(), 9U);
 
     const std::string sheet(map::placeOf(region).sheetName);

@@ -66,5 +66,19 @@ TEST_F(FactFile, AMissingFactFileIsCreatedEmpty) {
     EXPECT_EQ(regionField(*machine.services, capitol), std::string(16, '\0'));
 }
 
+// The one check of a fact file the program's page and the tools take.
+TEST(FactFileCheck, TakesWholeRecordsUpToTheProgramsAndSaysWhyNot) {
+    for (const std::size_t records : {0, 1, 49, 50}) {
+        EXPECT_EQ(factFileProblem(records * recordLength), "") << records << " records";
+    }
+    EXPECT_EQ(factFileProblem(100), "it is 100 bytes, not a whole number of records (a fact file holds 50 "
+                                    "records of 1681 bytes, 84050 in all)");
+    EXPECT_EQ(factFileProblem(50 * recordLength + 1),
+              "it is 84051 bytes, not a whole number of records (a fact file holds 50 records of 1681 bytes, "
+              "84050 in all)");
+    EXPECT_EQ(factFileProblem(51 * recordLength),
+              "it is 85731 bytes, more than a fact file holds (50 records of 1681 bytes, 84050 in all)");
+}
+
 } // namespace
 } // namespace kestovar::facts

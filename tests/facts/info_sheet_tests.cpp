@@ -194,7 +194,7 @@ TEST(InfoSheet, ThreeQueuedPgDnShowPagesTwoThreeAndFourInTurn) {
     s.hideKeyLine();
     openRegionFactFile(s);
     machine.type("PgDn PgDn PgDn Esc");
-    runInfoSheet(s, 20);
+    runInfoSheet(s, machine.meaning, 20);
     EXPECT_TRUE(machine.keyboard().empty());
     const frontends::Frame frame = frontends::renderFrame(machine.display());
     expectPage(frame, 4, 20, "after three PgDn");
@@ -214,12 +214,12 @@ TEST(InfoSheet, PageOneIsDrawnOverThePictureAndLaterPagesOverACleanArea) {
     }
     openRegionFactFile(s);
     machine.type("Esc");
-    runInfoSheet(s, 5);
+    runInfoSheet(s, machine.meaning, 5);
     // Row 11 is not written by page 1: it still shows the picture; row 9's label does.
     EXPECT_EQ(machine.display().pixel(8 * 4 + 3, 8 * 10 + 3), 1);
     EXPECT_EQ(graphicsTextRow(machine.display(), 9, 5, 16), "Incorporation : ");
     machine.type("PgDn PgUp Esc");
-    runInfoSheet(s, 5);
+    runInfoSheet(s, machine.meaning, 5);
     EXPECT_EQ(graphicsTextRow(machine.display(), 11, 5, 32), std::string(32, ' ')) << "cleared, then page 1";
     EXPECT_EQ(machine.display().pixel(8 * 37 + 3, 8 * 10 + 3), 1) << "column 37 is outside the area";
 }
@@ -229,8 +229,8 @@ TEST(InfoSheet, ARecordNumberBelowOneReturnsAtOnce) {
     machine.services->setScreenMode(1);
     machine.type("PgDn");
     const auto before = machine.display().memory();
-    runInfoSheet(*machine.services, 0);
-    runInfoSheet(*machine.services, -5);
+    runInfoSheet(*machine.services, machine.meaning, 0);
+    runInfoSheet(*machine.services, machine.meaning, -5);
     EXPECT_EQ(machine.display().memory(), before);
     EXPECT_EQ(machine.keyboard().size(), 1U) << "no key is read";
 }
@@ -266,12 +266,12 @@ std::function<std::string_view(Field)> recordOf(const std::map<Field, std::strin
     };
 }
 
-using Fields = std::vector<machine::DescribedField>;
+using Fields = std::vector<meaning::DescribedField>;
 
 } // namespace
 } // namespace kestovar::facts
 
-namespace kestovar::machine {
+namespace kestovar::meaning {
 void PrintTo(const DescribedField& field, std::ostream* out) {
     *out << '"' << field.label << "\" [";
     for (const std::string& part : field.parts) {
@@ -279,7 +279,7 @@ void PrintTo(const DescribedField& field, std::ostream* out) {
     }
     *out << ']';
 }
-} // namespace kestovar::machine
+} // namespace kestovar::meaning
 
 namespace kestovar::facts {
 namespace {
@@ -303,7 +303,7 @@ TEST(PageFields, AHeadingAboveALabelIsPartOfIt) {
     const Fields fields = pageFields(1, record);
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields.front(),
-              (machine::DescribedField{"Date of Incorporation", {"Dec. 29, 1845", "28th state"}}));
+              (meaning::DescribedField{"Date of Incorporation", {"Dec. 29, 1845", "28th state"}}));
     EXPECT_EQ(pageFields(4, record).front().label, "Major Industries");
     EXPECT_EQ(pageFields(6, record)[0].label, "Football Teams");
     EXPECT_EQ(pageFields(6, record)[0].parts.size(), 3U);

@@ -1,9 +1,7 @@
 #include "machine/key_buffer.h"
-#include "machine/key_script.h"
 #include "machine/keys.h"
 #include "support/test_support.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace kestovar::machine {
@@ -40,26 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"char:H", "H"}, TokenCase{"char:8", "8"}),
     [](const auto& info) { return testing::testNameOf(info.param.token); });
 
-TEST(KeyScript, ParsesKeysAndScreenshotsInOrder) {
-    const KeyScriptParse parse = parseKeyScript("  Enter\tshot:out/a.png\nchar:x  Esc ");
-    ASSERT_TRUE(parse.error.empty());
-    ASSERT_EQ(parse.items.size(), 4U);
-    EXPECT_EQ(parse.items[0].key, keyFromToken("Enter"));
-    EXPECT_FALSE(parse.items[1].key);
-    EXPECT_EQ(parse.items[1].shotPath, "out/a.png");
-    EXPECT_EQ(parse.items[2].key, characterKey('x'));
-    EXPECT_EQ(parse.items[3].key, keyFromToken("Esc"));
-}
-
-TEST(KeyScript, AnUnknownTokenIsNamedInTheError) {
-    for (const char* bad : {"Enter Jump", "char:", "char:ab", "F11", "shot:", "Upp", "chars:a"}) {
-        const KeyScriptParse parse = parseKeyScript(bad);
-        EXPECT_FALSE(parse.error.empty()) << bad;
-        EXPECT_TRUE(parse.items.empty()) << bad;
-    }
-    EXPECT_NE(parseKeyScript("Enter Jump").error.find("\"Jump\""), std::string::npos);
-}
-
 // Names without regard to case; the character of char: as it is written.
 struct CaseCase {
     const char* token;
@@ -85,77 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTokenCase,
                                            CaseCase{"bAcKsPaCe", "Backspace"}, CaseCase{"CHAR:h", "char:h"},
                                            CaseCase{"Char:H", "char:H"}),
                          [](const auto& info) { return testing::testNameOf(info.param.token); });
-
-TEST(KeyScript, PointerTokensIgnoreCaseAsKeysDo) {
-    const KeyScriptParse parse = parseKeyScript("CLICK:10,20 RClick:0,199 Wheel:Up wheel:DOWN");
-    ASSERT_TRUE(parse.error.empty()) << parse.error;
-    ASSERT_EQ(parse.items.size(), 4U);
-    EXPECT_EQ(parse.items[0].pointer, pointerFromToken("click:10,20"));
-    EXPECT_EQ(parse.items[1].pointer, pointerFromToken("rclick:0,199"));
-    EXPECT_EQ(parse.items[2].pointer, pointerFromToken("wheel:up"));
-    EXPECT_EQ(parse.items[3].pointer, pointerFromToken("wheel:down"));
-}
-
-TEST(KeyScript, ScreenshotTokensIgnoreCaseButKeepThePath) {
-    const KeyScriptParse parse = parseKeyScript("SHOT:Out/Map.PNG");
-    ASSERT_TRUE(parse.error.empty()) << parse.error;
-    ASSERT_EQ(parse.items.size(), 1U);
-    EXPECT_EQ(parse.items[0].shotPath, "Out/Map.PNG");
-}
-
-TEST(KeyScript, TheErrorGivesThePlaceAndEveryValidToken) {
-    const KeyScriptParse parse = parseKeyScript("Enter\n  Down Jump Up\n");
-    EXPECT_THAT(parse.error, ::testing::StartsWith("unknown key token \"Jump\" at line 2, column 8; "));
-    const std::string list = scriptTokenList();
-    EXPECT_NE(parse.error.find(list), std::string::npos) << parse.error;
-    for (const char* token :
-         {"Up",  "Down",   "Left",      "Right",     "Home",       "End",      "PgUp",      "PgDn",
-          "Ins", "Del",    "Enter",     "Esc",       "Tab",        "Space",    "Backspace", "F1",
-          "F10", "char:C", "shot:PATH", "click:X,Y", "rclick:X,Y", "wheel:up", "wheel:down"}) {
-        EXPECT_NE((" " + list + " ").find(" " + std::string(token) + " "), std::string::npos) << token;
-    }
-}
-
-// A key file may explain itself: blank lines, and comments from a "#" that starts a token to the line's end.
-struct CommentCase {
-    const char* name;
-    const char* text;
-    std::vector<std::string> tokens; // what the parse gives, as traces name it
-};
-
-void PrintTo(const CommentCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class KeyFileLayout : public ::testing::TestWithParam<CommentCase> {};
-
-TEST_P(KeyFileLayout, GivesOnlyTheKeys) {
-    const KeyScriptParse parse = parseKeyScript(GetParam().text);
-    ASSERT_TRUE(parse.error.empty()) << parse.error;
-    std::vector<std::string> tokens;
-    for (const ScriptItem& item : parse.items) {
-        tokens.push_back(item.key ? tokenForKey(*item.key) : "shot:" + item.shotPath);
-    }
-    EXPECT_EQ(tokens, GetParam().tokens);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, KeyFileLayout,
-    ::testing::Values(CommentCase{"blank lines", "\n\nEnter\n\n\r\n  \nEsc\n\n", {"Enter", "Esc"}},
-                      CommentCase{"a comment line", "# to Texas\nEnter Right\n", {"Enter", "Right"}},
-                      CommentCase{
-                          "a comment after keys", "Enter # the title\nDown #down\n", {"Enter", "Down"}},
-                      CommentCase{"comment words look like keys", "# Esc Enter\nUp", {"Up"}},
-                      CommentCase{"a comment at the end without a line break", "Up # last", {"Up"}},
-                      CommentCase{"only comments", "# nothing\n   # at all\n", {}},
-                      CommentCase{"a hash inside a token", "char:# shot:a#b.png", {"char:#", "shot:a#b.png"}},
-                      CommentCase{"Windows line ends", "Enter\r\n# x\r\nEsc\r\n", {"Enter", "Esc"}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
-
-TEST(KeyScript, ErrorLinesCountCommentAndBlankLines) {
-    const KeyScriptParse parse = parseKeyScript("# a comment\n\nEnter\n  bogus\n");
-    EXPECT_THAT(parse.error, ::testing::StartsWith("unknown key token \"bogus\" at line 4, column 3; "));
-}
 
 TEST(KeyBuffer, KeepsFifteenKeysInTheOrderTyped) {
     KeyBuffer buffer;

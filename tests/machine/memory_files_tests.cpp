@@ -152,9 +152,10 @@ TEST_F(MemoryFiles, RunTheWholeProgramAsTheFolderDoes) {
     for (bool memory : {false, true}) {
         MachineOptions options = memory ? inMemory(files) : MachineOptions{};
         options.dataDir = dir.path();
-        options.script = parseKeyScript(keys).items;
         frontends::headless::HeadlessFrontEnd frontEnd;
-        EXPECT_EQ(app::runProgram(frontEnd, std::move(options)), machine::inputEndedExitStatus);
+        meaning::ScreenMeaning meaning;
+        EXPECT_EQ(testing::runProgramWithKeys(frontEnd, meaning, std::move(options), keys),
+                  machine::inputEndedExitStatus);
         screens.push_back(frontEnd.lastFrame());
     }
     EXPECT_EQ(screens[0].pixels, screens[1].pixels);

@@ -127,5 +127,54 @@ TEST(PictureFileFormat, EncodesTheHeaderLittleEndian) {
     EXPECT_EQ(back.data, picture.data);
 }
 
+// The one check of a picture the program and its tools take: a whole screen, or why not, in words.
+struct WholeScreenCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    const char* problem;
+};
+
+void PrintTo(const WholeScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WholeScreenPicture : public ::testing::TestWithParam<WholeScreenCase> {};
+
+TEST_P(WholeScreenPicture, IsRefusedWithItsReason) {
+    EXPECT_EQ(wholeScreenPictureProblem(GetParam().bytes), GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WholeScreenPicture,
+    ::testing::Values(
+        WholeScreenCase{"a whole screen", pictureBytes(0xB800, 0, 0x4000, 0x4000), ""},
+        WholeScreenCase{"more after the data", pictureBytes(0xB800, 0, 0x4000, 0x4001), ""},
+        WholeScreenCase{"empty", {}, "it has 0 bytes, fewer than the 7 of a picture header"},
+        WholeScreenCase{
+            "six bytes", {0xFD, 0, 0xB8, 0, 0, 0}, "it has 6 bytes, fewer than the 7 of a picture header"},
+        WholeScreenCase{"a page of HTML",
+                        {'<', 'h', 't', 'm', 'l', '>', '\n', 'x'},
+                        "its first byte is 0x3C, not the picture tag 0xFD"},
+        WholeScreenCase{"another segment", pictureBytes(0xB000, 0, 0x4000, 0x4000),
+                        "it loads at 0xB000:0x0000, not at the start of the display memory 0xB800:0x0000"},
+        WholeScreenCase{"another offset", pictureBytes(0xB800, 0x2000, 0x4000, 0x4000),
+                        "it loads at 0xB800:0x2000, not at the start of the display memory 0xB800:0x0000"},
+        WholeScreenCase{"half a screen", pictureBytes(0xB800, 0, 0x2000, 0x2000),
+                        "it holds 8192 bytes, not the 16384 of the whole display memory"},
+        WholeScreenCase{"cut short", pictureBytes(0xB800, 0, 0x4000, 8993),
+                        "its header promises 16384 bytes but it has only 8993 after it"}),
+    [](const auto& info) { return testing::testNameOf(info.param.name); });
+
+TEST(PictureFileFormat, TheHeaderIsReadLittleEndianOrNotAtAll) {
+    const auto header =
+        readPictureHeader(std::vector<std::uint8_t>{0xFD, 0x00, 0xB8, 0x34, 0x12, 0x03, 0x00});
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->tag, 0xFD);
+    EXPECT_EQ(header->segment, 0xB800);
+    EXPECT_EQ(header->offset, 0x1234);
+    EXPECT_EQ(header->length, 3);
+    EXPECT_FALSE(readPictureHeader(std::vector<std::uint8_t>{0xFD, 0x00, 0xB8, 0x34, 0x12, 0x03}));
+}
+
 } // namespace
 } // namespace kestovar::machine

@@ -1,7 +1,7 @@
 // The pointer's script tokens and trace lines, and the one queue that keeps its events among the keys.
 #include "machine/input_queue.h"
-#include "machine/key_script.h"
 #include "machine/pointer.h"
+#include "script/key_script.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +48,9 @@ class BadPointerTokens : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadPointerTokens, AreNoEventAndStopTheScript) {
     EXPECT_FALSE(pointerFromToken(GetParam()));
-    const KeyScriptParse parse = parseKeyScript(std::string("Enter ") + GetParam());
+    const script::KeyScriptParse parse = script::parseKeyScript(std::string("Enter ") + GetParam());
     EXPECT_NE(parse.error.find(GetParam()), std::string::npos) << parse.error;
-    EXPECT_TRUE(parse.items.empty());
+    EXPECT_TRUE(parse.script.steps.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, BadPointerTokens,
@@ -59,20 +59,6 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BadPointerTokens,
                                            "click:01,2", "click:1,2,3", "click:a,b", "click:1;2", "rclick:",
                                            "wheel:", "wheel:left", "wheel:up:1", "clicks:1,1", "Clicks:1,1"),
                          [](const auto& info) { return testing::testNameOf(info.param); });
-
-TEST(KeyScript, KeepsThePointersEventsInOrderAmongKeysAndScreenshots) {
-    const KeyScriptParse parse = parseKeyScript("Enter click:135,140 shot:a.png wheel:down rclick:1,2 Esc");
-    ASSERT_TRUE(parse.error.empty()) << parse.error;
-    ASSERT_EQ(parse.items.size(), 6U);
-    EXPECT_EQ(parse.items[0].key, keyFromToken("Enter"));
-    EXPECT_EQ(parse.items[1].pointer, (PointerEvent{PointerAction::primaryPress, 135, 140}));
-    EXPECT_FALSE(parse.items[1].key);
-    EXPECT_EQ(parse.items[2].shotPath, "a.png");
-    EXPECT_FALSE(parse.items[2].pointer);
-    EXPECT_EQ(parse.items[3].pointer, (PointerEvent{PointerAction::wheelDown, 0, 0}));
-    EXPECT_EQ(parse.items[4].pointer, (PointerEvent{PointerAction::secondaryPress, 1, 2}));
-    EXPECT_EQ(parse.items[5].key, keyFromToken("Esc"));
-}
 
 PointerEvent click(int x) {
     return PointerEvent{PointerAction::primaryPress, x, 0};
@@ -92,6 +78,19 @@ std::string drain(InputQueue& queue) {
         }
     }
     return out;
+}
+
+TEST(InputQueue, ARequestToGoToAPlaceTakesItsTurnAmongKeysAndThePointer) {
+    InputQueue queue;
+    ASSERT_TRUE(queue.keys().push(KeyPress{' ', 0x39}));
+    ASSERT_TRUE(queue.pushGoTo(GoToPlace{1, 0}));
+    ASSERT_TRUE(queue.pushPointer(PointerEvent{PointerAction::primaryPress, 3, 4}));
+    ASSERT_TRUE(queue.keys().push(KeyPress{'\r', 0x1C}));
+    EXPECT_TRUE(std::holds_alternative<KeyPress>(*queue.pop()));
+    EXPECT_EQ(std::get<GoToPlace>(*queue.pop()), (GoToPlace{1, 0}));
+    EXPECT_TRUE(std::holds_alternative<PointerEvent>(*queue.pop()));
+    EXPECT_TRUE(std::holds_alternative<KeyPress>(*queue.pop()));
+    EXPECT_FALSE(queue.pop());
 }
 
 TEST(InputQueue, GivesKeysAndEventsBackInTheOrderTheyCame) {

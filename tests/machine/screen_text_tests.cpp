@@ -114,19 +114,5 @@ TEST(ScreenText, TheTextModeReadsItsCharactersWhateverTheirColours) {
     EXPECT_EQ(text.at(7, 23), 0xCD);
 }
 
-TEST(ScreenDescription, LabelsAndBellMeaningsAreCountedSoThatARepeatIsNews) {
-    Display display;
-    EXPECT_EQ(display.label(), "");
-    display.describe("Map: Michigan");
-    display.describe("Map: Michigan");
-    EXPECT_EQ(display.label(), "Map: Michigan");
-    EXPECT_EQ(display.descriptions(), 2U);
-    display.noteBell("no state that way");
-    EXPECT_EQ(display.bellMeaning(), "no state that way");
-    EXPECT_EQ(display.bellMeanings(), 1U);
-    display.setScreenMode(1);
-    EXPECT_EQ(display.label(), "Map: Michigan") << "the label is the program's to change";
-}
-
 } // namespace
 } // namespace kestovar::machine

@@ -1,6 +1,8 @@
 #include "machine/failure.h"
+#include "machine/input_source.h"
 #include "machine/picture_file.h"
 #include "machine/services.h"
+#include "script/key_script.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -60,31 +62,6 @@ TEST(Keyboard, WaitingWithNoKeyLeftEndsAHeadlessRun) {
     EXPECT_EQ(machine.frontEnd.presents(), 1) << "the screen is shown before waiting";
 }
 
-TEST(Keyboard, ScriptKeysAreTypedAheadUpToEachScreenshot) {
-    std::vector<std::pair<std::string, std::size_t>> shots;
-    MachineOptions options;
-    options.script = parseKeyScript("char:a char:b shot:one char:c shot:two shot:three").items;
-    frontends::headless::HeadlessFrontEnd frontEnd;
-    Services* self = nullptr;
-    options.saveShot = [&](const std::string& path, const Display&) {
-        shots.emplace_back(path, ServicesTestAccess::keyboard(*self).size());
-        return true;
-    };
-    Services services(frontEnd, std::move(options));
-    self = &services;
-    EXPECT_EQ(services.waitForKey(), "a");
-    EXPECT_EQ(ServicesTestAccess::keyboard(services).size(), 1U) << "b is already typed";
-    EXPECT_EQ(services.waitForKey(), "b");
-    EXPECT_TRUE(shots.empty()) << "no screenshot before the program asks for the key after b";
-    EXPECT_EQ(services.waitForKey(), "c");
-    ASSERT_EQ(shots.size(), 1U);
-    EXPECT_EQ(shots[0].first, "one");
-    EXPECT_THROW(services.waitForKey(), RunEnded);
-    ASSERT_EQ(shots.size(), 3U);
-    EXPECT_EQ(shots[1].first, "two");
-    EXPECT_EQ(shots[2].first, "three");
-}
-
 TEST(Trace, RecordsKeysBellsLoadsAndModes) {
     TempDir dir;
     testing::writeBytes(dir / "pic", testing::solidPicture(1));
@@ -102,6 +79,62 @@ TEST(Trace, RecordsKeysBellsLoadsAndModes) {
     EXPECT_EQ(services.finishRun(0), 0);
     EXPECT_EQ(trace, "mode 1\nload pic\nkey char:Q\nbell\nexit 0\n");
     EXPECT_EQ(frontEnd.bells(), 1);
+}
+
+// An input source that types one key each time it is asked, and says what it saw.
+class CountingSource final : public InputSource {
+  public:
+    void typeAhead(InputQueue& input, const Display& display) override {
+        asked.push_back(std::to_string(input.keys().size()) + " waiting, mode " +
+                        std::to_string(display.mode()));
+        if (keys > 0) {
+            --keys;
+            input.keys().push(characterKey('k'));
+        }
+    }
+    int finishRun(const Display&, int status) override {
+        finishedWith = status;
+        return 7;
+    }
+    int keys = 2;
+    std::vector<std::string> asked;
+    int finishedWith = -1;
+};
+
+TEST(InputSource, IsAskedWheneverNothingWaitsBeforeTheFrontEndAndHasTheLastWordOnTheStatus) {
+    CountingSource source;
+    std::string trace;
+    MachineOptions options;
+    options.typedAhead = &source;
+    options.trace = [&trace](std::string_view line) { (trace += line) += '\n'; };
+    Machine machine(std::move(options));
+    machine.services->setScreenMode(1);
+    machine.type("char:a");
+    EXPECT_EQ(machine.services->waitForKey(), "a") << "what waits already comes first";
+    EXPECT_TRUE(source.asked.empty());
+    EXPECT_EQ(machine.services->waitForKey(), "k");
+    EXPECT_EQ(machine.services->pollKey(), "k") << "polling asks it too";
+    EXPECT_THROW(machine.services->waitForKey(), RunEnded) << "then the headless front end has nothing";
+    EXPECT_EQ(source.asked,
+              (std::vector<std::string>{"0 waiting, mode 1", "0 waiting, mode 1", "0 waiting, mode 1"}));
+    EXPECT_EQ(machine.services->finishRun(0), 7);
+    EXPECT_EQ(source.finishedWith, 0);
+    EXPECT_EQ(trace.substr(trace.rfind("exit")), "exit 7\n")
+        << "the status the source gave is the one traced";
+}
+
+TEST(Trace, NamesARequestToGoToAPlaceAsTheProgramNamesIt) {
+    std::string trace;
+    MachineOptions options;
+    options.trace = [&trace](std::string_view line) { (trace += line) += '\n'; };
+    Machine unnamed(options);
+    ServicesTestAccess::input(*unnamed.services).pushGoTo(GoToPlace{6, 2});
+    unnamed.services->waitForInput();
+    options.placeName = [](int place) { return place == 6 ? std::string("TX") : std::string("?"); };
+    Machine named(options);
+    ServicesTestAccess::input(*named.services).pushGoTo(GoToPlace{6, 0});
+    named.services->waitForInput();
+    EXPECT_EQ(trace, "goto 6 page 2\ngoto TX\n");
 }
 
 TEST(Keyboard, PollKeyPassesOverThePointersEvents) {
@@ -123,9 +156,8 @@ std::string nameOf(const Input& input) {
 TEST(Input, ComesInTheOrderTypedAndIsTraced) {
     std::string trace;
     MachineOptions options;
-    options.script = parseKeyScript("char:a click:135,140 rclick:3,4 wheel:down Esc wheel:up").items;
     options.trace = [&trace](std::string_view line) { (trace += line) += '\n'; };
-    Machine machine(std::move(options));
+    Machine machine(std::move(options), "char:a click:135,140 rclick:3,4 wheel:down Esc wheel:up");
     machine.services->setScreenMode(1);
     std::vector<std::string> taken;
     for (int i = 0; i < 6; ++i) {
@@ -136,50 +168,6 @@ TEST(Input, ComesInTheOrderTypedAndIsTraced) {
     EXPECT_EQ(trace, "mode 1\nkey char:a\nclick 135 140\nrclick 3 4\nwheel down\nkey Esc\nwheel up\n");
     EXPECT_THROW(machine.services->waitForInput(), RunEnded);
     EXPECT_FALSE(machine.services->pollInput());
-}
-
-TEST(Input, ScriptEventsAreTypedAheadUpToEachScreenshot) {
-    std::vector<std::string> shots;
-    MachineOptions options;
-    options.script = parseKeyScript("click:1,1 char:b shot:one wheel:up").items;
-    options.saveShot = [&shots](const std::string& path, const Display&) {
-        shots.push_back(path);
-        return true;
-    };
-    Machine machine(std::move(options));
-    machine.services->setScreenMode(1);
-    EXPECT_EQ(machine.services->waitForInput(), Input(PointerEvent{PointerAction::primaryPress, 1, 1}));
-    EXPECT_EQ(machine.keyboard().size(), 1U) << "b is already typed";
-    EXPECT_EQ(machine.services->waitForInput(), Input(KeyInput{"b"}));
-    EXPECT_TRUE(shots.empty()) << "no screenshot before the program asks for the input after b";
-    EXPECT_EQ(machine.services->waitForInput(), Input(PointerEvent{PointerAction::wheelUp, 0, 0}));
-    EXPECT_EQ(shots, std::vector<std::string>{"one"});
-}
-
-TEST(Input, AScriptsFloodOfClicksLosesNoKey) {
-    std::string script;
-    for (int i = 0; i < 40; ++i) {
-        script += "click:" + std::to_string(i) + ",0 ";
-    }
-    for (int i = 0; i < 40; ++i) {
-        script += "char:a ";
-    }
-    MachineOptions options;
-    options.script = parseKeyScript(script).items;
-    Machine machine(std::move(options));
-    machine.services->setScreenMode(1);
-    int clicks = 0;
-    int keys = 0;
-    try {
-        for (;;) {
-            const Input input = machine.services->waitForInput();
-            std::holds_alternative<PointerEvent>(input) ? ++clicks : ++keys;
-        }
-    } catch (const RunEnded&) {
-    }
-    EXPECT_EQ(clicks, 40);
-    EXPECT_EQ(keys, 40);
-    EXPECT_EQ(machine.frontEnd.bells(), 0);
 }
 
 struct PlaceCase {
@@ -237,18 +225,23 @@ TEST(Point, GivesThePixelsColourAndMinusOneOffTheScreen) {
     EXPECT_THROW(machine.services->point(0, 0), Failure);
 }
 
-// Hands the machine one scripted item each time it waits, as a person would type while it waits.
+// Hands the machine one key or event of the pointer each time it waits, as a person would type while it
+// waits.
 class ArrivingInput final : public machine::FrontEnd {
   public:
-    explicit ArrivingInput(std::vector<ScriptItem> items) : items_(std::move(items)) {}
+    explicit ArrivingInput(std::vector<script::ScriptStep> items) : items_(std::move(items)) {}
     void present(const Display&) override {}
     void pumpInput(InputQueue&) override {}
     bool waitForInput(InputQueue& input) override {
         if (next_ == items_.size()) {
             return false;
         }
-        const ScriptItem& item = items_[next_++];
-        item.key ? input.keys().push(*item.key) : input.pushPointer(*item.pointer);
+        const script::ScriptStep& item = items_[next_++];
+        if (const auto* key = std::get_if<KeyPress>(&item)) {
+            input.keys().push(*key);
+        } else {
+            input.pushPointer(std::get<PointerEvent>(item));
+        }
         return true;
     }
     int inputEndedStatus() const override { return machine::inputEndedExitStatus; }
@@ -257,13 +250,14 @@ class ArrivingInput final : public machine::FrontEnd {
     std::size_t taken() const { return next_; }
 
   private:
-    std::vector<ScriptItem> items_;
+    std::vector<script::ScriptStep> items_;
     std::size_t next_ = 0;
 };
 
 TEST(FailureReport, AnyKeyOrAPressEndsItsWaitButTheWheelDoesNot) {
     for (const char* last : {"char:x", "click:1,1", "rclick:1,1"}) {
-        ArrivingInput frontEnd(parseKeyScript(std::string("wheel:up wheel:down ") + last + " Enter").items);
+        ArrivingInput frontEnd(
+            script::parseKeyScript(std::string("wheel:up wheel:down ") + last + " Enter").script.steps);
         Services services(frontEnd, MachineOptions{});
         services.setScreenMode(1);
         services.reportFailure(Failure(ErrorCode::fileNotFound));

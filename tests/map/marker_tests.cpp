@@ -32,7 +32,7 @@ class Marker : public ::testing::Test {
 };
 
 TEST_F(Marker, CaliforniasCrossAndNameLine) {
-    highlightRegion(*machine.services, 0);
+    highlightRegion(*machine.services, machine.meaning, 0);
     Pixels expected;
     for (int x = 17; x <= 25; ++x) {
         expected.insert({x, 80});
@@ -54,7 +54,7 @@ TEST_F(Marker, ConnecticutsSizeTwoMarkerIsFivePixels) {
 TEST_F(Marker, UnhighlightTurnsExactlyTheCrossToColourThree) {
     for (RegionIndex r : {0, 23, 41, 44}) {
         SetUp();
-        highlightRegion(*machine.services, r);
+        highlightRegion(*machine.services, machine.meaning, r);
         const Pixels cross = withColour(2);
         const auto nameLine = testing::graphicsTextRow(machine.display(), 23, 1, 17);
         unhighlightRegion(*machine.services, r);

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include "app/command_keys.h"
+#include "app/run_program.h"
 #include "facts/record_layout.h"
 #include "host/png.h"
 #include "machine/font.h"
@@ -102,24 +103,72 @@ std::string testNameOf(std::string_view text) {
     return name.empty() ? "_" : name;
 }
 
-Machine::Machine(std::filesystem::path dataDir, std::string keys) {
+namespace {
+
+machine::MachineOptions inFolder(std::filesystem::path dataDir) {
     machine::MachineOptions options;
     options.dataDir = std::move(dataDir);
-    options.script = machine::parseKeyScript(keys).items;
+    return options;
+}
+
+} // namespace
+
+Machine::Machine(std::filesystem::path dataDir, const std::string& keys)
+    : Machine(inFolder(std::move(dataDir)), keys) {}
+
+Machine::Machine(machine::MachineOptions options, const std::string& keys,
+                 script::ScriptedInput::Outlets outlets) {
+    if (!keys.empty()) {
+        const script::KeyScriptParse parse = script::parseKeyScript(keys);
+        if (!parse.error.empty()) {
+            throw std::invalid_argument(parse.error);
+        }
+        typedAhead = std::make_unique<script::ScriptedInput>(parse.script, meaning, std::move(outlets));
+        options.typedAhead = typedAhead.get();
+    }
     services = std::make_unique<machine::Services>(frontEnd, std::move(options));
 }
 
-Machine::Machine(machine::MachineOptions options)
-    : services(std::make_unique<machine::Services>(frontEnd, std::move(options))) {}
-
 void Machine::type(const std::string& tokens) {
-    for (const auto& item : machine::parseKeyScript(tokens).items) {
-        if (item.key) {
-            keyboard().push(*item.key);
-        } else if (item.pointer) {
-            machine::ServicesTestAccess::input(*services).pushPointer(*item.pointer);
+    for (const script::ScriptStep& step : script::parseKeyScript(tokens).script.steps) {
+        if (const auto* key = std::get_if<machine::KeyPress>(&step)) {
+            keyboard().push(*key);
+        } else if (const auto* pointer = std::get_if<machine::PointerEvent>(&step)) {
+            machine::ServicesTestAccess::input(*services).pushPointer(*pointer);
         }
     }
+}
+
+int runProgramWithKeys(machine::FrontEnd& frontEnd, meaning::ScreenMeaning& meaning,
+                       machine::MachineOptions options, const std::string& keys) {
+    script::ScriptedInput typedAhead(script::parseKeyScript(keys).script, meaning, {});
+    options.typedAhead = &typedAhead;
+    return app::runProgram(frontEnd, meaning, std::move(options));
+}
+
+std::vector<std::string> scriptTokens(const script::KeyScript& script) {
+    std::vector<std::string> tokens;
+    for (const script::ScriptStep& step : script.steps) {
+        if (const auto* key = std::get_if<machine::KeyPress>(&step)) {
+            tokens.push_back(machine::tokenForKey(*key));
+        } else if (const auto* pointer = std::get_if<machine::PointerEvent>(&step)) {
+            // The trace's "click 1 2" is the token's "click:1,2".
+            std::string line = machine::traceLineOf(*pointer);
+            const std::size_t space = line.find(' ');
+            line[space] = ':';
+            if (const std::size_t second = line.find(' ', space); second != std::string::npos) {
+                line[second] = ',';
+            }
+            tokens.push_back(line);
+        } else if (const auto* goTo = std::get_if<script::GoToStep>(&step)) {
+            const script::GoToToken& token = script.goToOf(*goTo);
+            tokens.push_back("goto:" + token.place +
+                             (token.page > 0 ? "/" + std::to_string(token.page) : ""));
+        } else {
+            tokens.push_back("shot:" + script.shotPathOf(std::get<script::ShotStep>(step)));
+        }
+    }
+    return tokens;
 }
 
 frontends::Frame solidFrame(int width, int height, std::uint32_t colour) {

@@ -5,6 +5,9 @@
 #include "machine/display.h"
 #include "machine/services.h"
 #include "map/region_table.h"
+#include "meaning/screen_meaning.h"
+#include "script/key_script.h"
+#include "script/scripted_input.h"
 #include "support/services_test_access.h"
 
 #include <cstdint>
@@ -51,16 +54,31 @@ void writeFixturePictures(const std::filesystem::path& dir);
 std::vector<std::uint8_t> distinctFactFile(int records);
 std::string distinctFieldText(int record, std::size_t field, std::size_t width);
 
-// The services on a headless front end, for running program parts in-process.
+// The services on a headless front end, for running program parts in-process, with what the program says
+// of its screens beside them and, when keys are given, those keys typed ahead.
 struct Machine {
-    explicit Machine(std::filesystem::path dataDir = ".", std::string keys = {});
-    explicit Machine(machine::MachineOptions options);
+    explicit Machine(std::filesystem::path dataDir = ".", const std::string& keys = {});
+    explicit Machine(machine::MachineOptions options, const std::string& keys = {},
+                     script::ScriptedInput::Outlets outlets = {});
+    Machine(const Machine&) = delete; // the services and the keys refer to the members
+    Machine& operator=(const Machine&) = delete;
+    meaning::ScreenMeaning meaning;
     frontends::headless::HeadlessFrontEnd frontEnd;
+    std::unique_ptr<script::ScriptedInput> typedAhead;
     std::unique_ptr<machine::Services> services;
     machine::Display& display() { return machine::ServicesTestAccess::display(*services); }
     machine::KeyBuffer& keyboard() { return machine::ServicesTestAccess::keyboard(*services); }
     void type(const std::string& tokens);
 };
+
+// The whole program run in-process behind the front end, which reads `meaning`, with the keys typed ahead
+// (and the script's places looked up among the program's): its exit status.
+int runProgramWithKeys(machine::FrontEnd& frontEnd, meaning::ScreenMeaning& meaning,
+                       machine::MachineOptions options, const std::string& keys);
+
+// A script's steps written as tokens again ("Enter", "click:1,2", "goto:TX/2", "shot:a.png"), to compare
+// what a parse gave with what was meant.
+std::vector<std::string> scriptTokens(const script::KeyScript& script);
 
 // A frame of one colour, and one pixel of a frame changed.
 frontends::Frame solidFrame(int width, int height, std::uint32_t colour);

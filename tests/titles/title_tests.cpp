@@ -222,7 +222,7 @@ TEST(RegionTitles, EachTitleCoversItsColumnsOnRowsThirtyToFortyOne) {
         }
         EXPECT_LE(e.pixels, sum) << r;
         // The words it is told as stand over all of it, and no more than a letter's reach beyond.
-        const machine::PicturedWords words = titleWords(r, map::placeOf(r).sheetName);
+        const meaning::PicturedWords words = titleWords(r, map::placeOf(r).sheetName);
         EXPECT_LE(words.x, e.left) << r;
         EXPECT_GE(words.x + words.width - 1, e.right) << r;
         EXPECT_GE(words.x, e.left - letterReachLeft) << r;

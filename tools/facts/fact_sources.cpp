@@ -4,6 +4,7 @@
 #include "host/toml_text.h"
 #include "record_builder.h"
 
+#include "facts/fact_file.h"
 #include "host/host_file.h"
 #include "host/message_text.h"
 #include "host/output_file.h"
@@ -497,11 +498,8 @@ std::string readSourceText(const fs::path& path) {
 
 std::string readFactFile(const fs::path& path) {
     std::string bytes = readBounded(path, maxFactFileBytes);
-    if (bytes.size() % recordLength != 0) {
-        throw Refusal({host::printable(path.string()) + ": it is " + std::to_string(bytes.size()) +
-                       " bytes, not a whole number of records (a fact file holds " +
-                       std::to_string(recordCount) + " records of " + std::to_string(recordLength) +
-                       " bytes, " + std::to_string(recordCount * recordLength) + " in all)"});
+    if (const std::string problem = facts::factFileProblem(bytes.size()); !problem.empty()) {
+        throw Refusal({host::printable(path.string()) + ": " + problem});
     }
     return bytes;
 }

@@ -164,12 +164,14 @@ std::optional<StateCode> findState(std::string_view codeOrName);
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // What the tools read, bounded by what the formats hold: a source is a few kilobytes, a fact file the 50
-// states' records with room for a few more. Both refuse anything but a regular file.
+// states' records with room for a few more, so that a file a little too long is refused for what it is
+// rather than for its size. Both refuse anything but a regular file.
 inline constexpr std::size_t maxSourceBytes = std::size_t{1024} * 1024;
 inline constexpr std::size_t maxFactFileRecords = 64;
 inline constexpr std::size_t maxFactFileBytes = maxFactFileRecords * facts::recordLength;
 std::string readSourceText(const std::filesystem::path& path);
-// A fact file, refused unless it is a whole number of records.
+// A fact file, refused as the program's browser page refuses one (facts::factFileProblem): a whole number
+// of records, no more than the program reads.
 std::string readFactFile(const std::filesystem::path& path);
 
 // The record of one source's text, for the file name given (which names its state); the problems are

@@ -38,10 +38,6 @@ std::string allowedColours() {
     return text;
 }
 
-std::uint16_t le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
 } // namespace
 
 int colourNumber(std::uint32_t argb) {
@@ -112,35 +108,11 @@ MemoryResult memoryOfImage(const host::PngImage& image) {
 
 MemoryResult memoryOfPictureFile(std::span<const std::uint8_t> bytes) {
     MemoryResult result;
-    if (bytes.size() < machine::pictureHeaderSize) {
-        result.error =
-            "the file has " + std::to_string(bytes.size()) + " bytes, fewer than the 7 of a picture header";
-        return result;
+    result.error = machine::wholeScreenPictureProblem(bytes);
+    if (result.error.empty()) {
+        const machine::PictureView picture = machine::viewPictureFile(bytes);
+        std::copy(picture.data.begin(), picture.data.end(), result.memory.begin());
     }
-    if (bytes[0] != machine::pictureTag) {
-        result.error = "the first byte is " + hex(bytes[0], 2) + ", not the picture tag 0xFD";
-        return result;
-    }
-    const std::uint16_t segment = le16(bytes, 1);
-    const std::uint16_t offset = le16(bytes, 3);
-    const std::uint16_t length = le16(bytes, 5);
-    if (segment != machine::videoSegment || offset != 0) {
-        result.error = "the picture loads at " + hex(segment, 4) + ":" + hex(offset, 4) +
-                       ", not at the start of the display memory 0xB800:0x0000";
-        return result;
-    }
-    if (length != machine::videoMemorySize) {
-        result.error = "the picture holds " + std::to_string(length) + " bytes, not the " +
-                       std::to_string(machine::videoMemorySize) + " of the whole display memory";
-        return result;
-    }
-    if (bytes.size() - machine::pictureHeaderSize < length) {
-        result.error = "the header promises " + std::to_string(length) + " bytes but the file has only " +
-                       std::to_string(bytes.size() - machine::pictureHeaderSize) + " after it";
-        return result;
-    }
-    const auto picture = machine::parsePictureFile(bytes);
-    std::copy(picture.data.begin(), picture.data.end(), result.memory.begin());
     return result;
 }
 
@@ -150,15 +122,15 @@ std::vector<std::uint8_t> pictureFileOfMemory(const machine::VideoMemory& memory
 
 Description describePictureFile(std::span<const std::uint8_t> bytes, std::optional<std::uint64_t> fileSize) {
     Description description;
-    if (bytes.size() < machine::pictureHeaderSize) {
-        description.error =
-            "the file has " + std::to_string(bytes.size()) + " bytes, fewer than the 7 of a picture header";
+    const auto header = machine::readPictureHeader(bytes);
+    if (!header) {
+        description.error = machine::wholeScreenPictureProblem(bytes);
         return description;
     }
-    const std::uint8_t tag = bytes[0];
-    const std::uint16_t segment = le16(bytes, 1);
-    const std::uint16_t offset = le16(bytes, 3);
-    const std::size_t length = le16(bytes, 5);
+    const std::uint8_t tag = header->tag;
+    const std::uint16_t segment = header->segment;
+    const std::uint16_t offset = header->offset;
+    const std::size_t length = header->length;
     const std::size_t present = std::min(length, bytes.size() - machine::pictureHeaderSize);
     std::ostringstream out;
     out << "tag:      " << hex(tag, 2)

@@ -120,9 +120,9 @@ std::string spokenBytes(std::string_view text) {
 
 } // namespace
 
-std::string fieldSentence(const machine::DescribedField& field) {
+std::string fieldSentence(const meaning::DescribedField& field) {
     std::string label = spokenBytes(field.label);
-    std::string value = spokenBytes(machine::fieldValue(field));
+    std::string value = spokenBytes(meaning::fieldValue(field));
     if (label.empty()) {
         return value;
     }
@@ -211,15 +211,15 @@ std::string spokenText(const std::vector<std::string>& sentences) {
 
 namespace {
 
-void addFields(std::vector<std::string>& said, const std::vector<machine::DescribedField>& fields) {
-    for (const machine::DescribedField& field : fields) {
+void addFields(std::vector<std::string>& said, const std::vector<meaning::DescribedField>& fields) {
+    for (const meaning::DescribedField& field : fields) {
         if (std::string sentence = fieldSentence(field); !sentence.empty()) {
             said.push_back(std::move(sentence));
         }
     }
 }
 
-void addFieldsOnce(std::vector<std::string>& said, const std::vector<machine::DescribedField>& fields,
+void addFieldsOnce(std::vector<std::string>& said, const std::vector<meaning::DescribedField>& fields,
                    bool& fieldsSaid) {
     if (!fieldsSaid) {
         addFields(said, fields);
@@ -239,16 +239,17 @@ bool seenBefore(const std::vector<std::string>& before, const std::string& row, 
 
 } // namespace
 
-std::vector<std::string> Announcer::announce(const machine::Display& display) {
+std::vector<std::string> Announcer::announce(const machine::Display& display,
+                                             const meaning::ScreenMeaning& meaning) {
     std::vector<std::string> said;
     reason_.clear();
-    if (display.bellMeanings() != bellMeanings_ && !display.bellMeaning().empty()) {
-        reason_ = display.bellMeaning();
+    if (meaning.bellMeanings() != bellMeanings_ && !meaning.bellMeaning().empty()) {
+        reason_ = meaning.bellMeaning();
         said.push_back(reason_);
     }
-    const machine::ScreenDescription& description = display.description();
+    const meaning::ScreenDescription& description = meaning.description();
     const bool describedAnew =
-        !description.label.empty() && (!started_ || display.descriptions() != descriptions_);
+        !description.label.empty() && (!started_ || meaning.descriptions() != descriptions_);
     const bool sameHeading = started_ && !label_.empty() &&
                              headingOf(description.label) == headingOf(label_) &&
                              description.label.find(": ") != std::string::npos;
@@ -265,7 +266,7 @@ std::vector<std::string> Announcer::announce(const machine::Display& display) {
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string& row = rows[r];
         const int screenRow = static_cast<int>(r) + 1;
-        if (machine::isDescribedRow(description, screenRow)) {
+        if (meaning::isDescribedRow(description, screenRow)) {
             addFieldsOnce(said, description.fields, fieldsSaid);
             continue;
         }
@@ -279,8 +280,8 @@ std::vector<std::string> Announcer::announce(const machine::Display& display) {
     started_ = true;
     label_ = description.label;
     fields_ = description.fields;
-    descriptions_ = display.descriptions();
-    bellMeanings_ = display.bellMeanings();
+    descriptions_ = meaning.descriptions();
+    bellMeanings_ = meaning.bellMeanings();
     columns_ = text.columns;
     rows_ = std::move(rows);
     if (!said.empty()) {
@@ -298,8 +299,8 @@ std::vector<std::string> screenLines(const machine::Display& display) {
 
 } // namespace
 
-std::vector<std::string> whereAmI(const machine::Display& display) {
-    const machine::ScreenDescription& description = display.description();
+std::vector<std::string> whereAmI(const machine::Display& display, const meaning::ScreenMeaning& meaning) {
+    const meaning::ScreenDescription& description = meaning.description();
     if (description.label.empty()) {
         return screenLines(display);
     }
@@ -308,8 +309,9 @@ std::vector<std::string> whereAmI(const machine::Display& display) {
     return said;
 }
 
-std::vector<std::string> wholeDocument(const machine::Display& display) {
-    const machine::ScreenDescription& description = display.description();
+std::vector<std::string> wholeDocument(const machine::Display& display,
+                                       const meaning::ScreenMeaning& meaning) {
+    const meaning::ScreenDescription& description = meaning.description();
     if (description.label.empty()) {
         return screenLines(display);
     }
@@ -319,7 +321,7 @@ std::vector<std::string> wholeDocument(const machine::Display& display) {
         addFields(said, description.fields);
         return said;
     }
-    for (const machine::DescribedPage& page : description.document) {
+    for (const meaning::DescribedPage& page : description.document) {
         said.push_back(utf8OfBytes(page.label));
         addFields(said, page.fields);
     }

@@ -2,6 +2,7 @@
 
 #include "machine/display.h"
 #include "machine/screen_text.h"
+#include "meaning/screen_meaning.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ std::string spokenText(const std::vector<std::string>& sentences);
 // A described field as one sentence: "State Song: I Love You, California" (its parts joined with spaces,
 // spaces inside them read as one), the value alone for a line without a label, the label alone for a
 // heading or an empty value. UTF-8.
-std::string fieldSentence(const machine::DescribedField& field);
+std::string fieldSentence(const meaning::DescribedField& field);
 
 // What to tell a listener when the front end presents a screen, from what the screen presented before it
 // said, so that nothing is said twice: the meaning of a bell the program rang since (no state that way),
@@ -38,8 +39,9 @@ std::string fieldSentence(const machine::DescribedField& field);
 // description stands for, and for rows of a picture's words that its label says already (the title's).
 class Announcer {
   public:
-    // The sentences to speak for this screen, in order; none when nothing a listener needs has changed.
-    std::vector<std::string> announce(const machine::Display& display);
+    // The sentences to speak for this screen, shown with what the program says it means, in order; none
+    // when nothing a listener needs has changed.
+    std::vector<std::string> announce(const machine::Display& display, const meaning::ScreenMeaning& meaning);
     // The sentences of the last announcement that said something, to be said again on request.
     const std::vector<std::string>& lastSaid() const { return lastSaid_; }
     // The sentence of the last announcement that told why the bell rang or a key did nothing; empty when
@@ -52,7 +54,7 @@ class Announcer {
   private:
     bool started_ = false;
     std::string label_;
-    std::vector<machine::DescribedField> fields_;
+    std::vector<meaning::DescribedField> fields_;
     unsigned descriptions_ = 0;
     unsigned bellMeanings_ = 0;
     int columns_ = 0;
@@ -63,10 +65,11 @@ class Announcer {
 
 // Where one is, on request: the screen's label and where each way leads ("Map: Texas", "Up: Oklahoma", …,
 // "Down and left: none"); on a screen the program does not describe, its text.
-std::vector<std::string> whereAmI(const machine::Display& display);
+std::vector<std::string> whereAmI(const machine::Display& display, const meaning::ScreenMeaning& meaning);
 
 // The whole of what the screen is part of, read through: each page of an open sheet under its label, with
 // every field; the screen's own description (or text) where it is part of nothing longer.
-std::vector<std::string> wholeDocument(const machine::Display& display);
+std::vector<std::string> wholeDocument(const machine::Display& display,
+                                       const meaning::ScreenMeaning& meaning);
 
 } // namespace kestovar::frontends

@@ -81,20 +81,14 @@ std::optional<FrontEndCommand> frontEndCommandFor(machine::KeyPress key) {
     return std::nullopt;
 }
 
-bool worksIn(const FrontEndCommandRow& row, std::string_view frontEnd) {
-    std::string_view names = row.frontEnds;
-    while (!names.empty()) {
-        const std::size_t comma = names.find(',');
-        std::string_view name = names.substr(0, comma);
-        while (!name.empty() && name.front() == ' ') {
-            name.remove_prefix(1);
+std::string frontEndList(CommandFrontEnds frontEnds) {
+    std::string names;
+    for (const CommandFrontEndName& named : commandFrontEndNames) {
+        if (frontEnds.contains(named.frontEnd)) {
+            names += (names.empty() ? "" : ", ") + std::string(named.name);
         }
-        if (name == frontEnd) {
-            return true;
-        }
-        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
     }
-    return false;
+    return names;
 }
 
 void paintOverlay(const Overlay& overlay, Frame& frame) {
@@ -115,14 +109,14 @@ void paintOverlay(const Overlay& overlay, Frame& frame) {
     }
 }
 
-std::vector<std::string> helpRows(int columns, std::string_view frontEnd) {
+std::vector<std::string> helpRows(int columns, CommandFrontEnd frontEnd) {
     const std::size_t width = rowWidth(columns);
     std::vector<std::string> rows = {" KESTOVAR: the keys"};
     for (const ProgramKeyRow& row : programKeys) {
         addRow(rows, row.keys, row.what, width);
     }
     for (const FrontEndCommandRow& row : frontEndCommands) {
-        if (worksIn(row, frontEnd)) {
+        if (row.worksIn.contains(frontEnd)) {
             addRow(rows, row.keys, row.what, width);
         }
     }
@@ -130,13 +124,13 @@ std::vector<std::string> helpRows(int columns, std::string_view frontEnd) {
     return rows;
 }
 
-std::vector<std::string> helpSentences(std::string_view frontEnd) {
+std::vector<std::string> helpSentences(CommandFrontEnd frontEnd) {
     std::vector<std::string> said = {"The keys"};
     for (const ProgramKeyRow& row : programKeys) {
         said.push_back(std::string(row.keys) + ": " + std::string(row.what));
     }
     for (const FrontEndCommandRow& row : frontEndCommands) {
-        if (worksIn(row, frontEnd)) {
+        if (row.worksIn.contains(frontEnd)) {
             said.push_back(std::string(row.keys) + ": " + std::string(row.what));
         }
     }
@@ -145,6 +139,7 @@ std::vector<std::string> helpSentences(std::string_view frontEnd) {
 }
 
 FrontEndCommands::Outcome FrontEndCommands::key(machine::KeyPress key, const machine::Display& display,
+                                                const meaning::ScreenMeaning& meaning,
                                                 const Announcer& announcer) {
     Outcome outcome;
     if (helpOpen_ || !answer_.empty()) {
@@ -194,20 +189,20 @@ FrontEndCommands::Outcome FrontEndCommands::key(machine::KeyPress key, const mac
         outcome.say = helpSentences(frontEnd_);
         break;
     case FrontEndCommand::find:
-        find_.emplace(display.places());
+        find_.emplace(meaning.places());
         outcome.say = {"Find a state: type its name, Tab to choose, Enter to go, Esc to cancel"};
         break;
     case FrontEndCommand::repeat:
         outcome.say = announcer.lastSaid();
         break;
     case FrontEndCommand::whereAmI:
-        outcome.say = whereAmI(display);
+        outcome.say = whereAmI(display, meaning);
         break;
     case FrontEndCommand::readSheet:
-        if (display.description().document.empty()) {
+        if (meaning.description().document.empty()) {
             outcome.say = {"No sheet is open: Enter opens the highlighted state's sheet"};
         } else {
-            outcome.say = wholeDocument(display);
+            outcome.say = wholeDocument(display, meaning);
         }
         break;
     case FrontEndCommand::screenshot:

@@ -4,9 +4,13 @@
 #include "frontends/common/frame.h"
 #include "frontends/common/place_finder.h"
 #include "machine/display.h"
+#include "machine/go_to_place.h"
 #include "machine/keys.h"
+#include "meaning/screen_meaning.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,15 +22,49 @@ namespace kestovar::frontends {
 // program, and each is one the program has no use for (its bell, on the map, is all it would give).
 enum class FrontEndCommand { help, find, repeat, whereAmI, readSheet, screenshot, fullscreen };
 
+// The front ends that offer the commands, each with the name the command line gives it.
+enum class CommandFrontEnd : std::uint8_t { window, terminal };
+struct CommandFrontEndName {
+    CommandFrontEnd frontEnd;
+    std::string_view name;
+};
+inline constexpr std::array<CommandFrontEndName, 2> commandFrontEndNames = {{
+    {CommandFrontEnd::window, "window"},
+    {CommandFrontEnd::terminal, "terminal"},
+}};
+
+// A set of those front ends: where a command works.
+class CommandFrontEnds {
+  public:
+    constexpr CommandFrontEnds(std::initializer_list<CommandFrontEnd> frontEnds) {
+        for (const CommandFrontEnd frontEnd : frontEnds) {
+            bits_ = static_cast<std::uint8_t>(bits_ | bitOf(frontEnd));
+        }
+    }
+    constexpr bool contains(CommandFrontEnd frontEnd) const { return (bits_ & bitOf(frontEnd)) != 0; }
+
+  private:
+    static constexpr std::uint8_t bitOf(CommandFrontEnd frontEnd) {
+        return static_cast<std::uint8_t>(1U << static_cast<unsigned>(frontEnd));
+    }
+    std::uint8_t bits_ = 0;
+};
+
+// "window, terminal": the set as --help names it, in the order of commandFrontEndNames.
+std::string frontEndList(CommandFrontEnds frontEnds);
+
 struct FrontEndCommandRow {
     FrontEndCommand command;
     std::string_view keys; // as a person reads them
     // The PC key it is taken from, as the front ends decode keys; none where the front end knows the key
     // itself (the window's own Ctrl+F5 and Alt+Enter).
     std::optional<machine::KeyPress> key;
-    std::string_view frontEnds; // where it works
+    CommandFrontEnds worksIn;
     std::string_view what;
 };
+
+inline constexpr CommandFrontEnds windowAndTerminal = {CommandFrontEnd::window, CommandFrontEnd::terminal};
+inline constexpr CommandFrontEnds windowOnly = {CommandFrontEnd::window};
 
 inline constexpr machine::KeyPress ctrlF{0x06, 0x21};
 
@@ -34,14 +72,14 @@ inline constexpr machine::KeyPress ctrlF{0x06, 0x21};
 // these rows.
 // clang-format off
 inline constexpr std::array<FrontEndCommandRow, 7> frontEndCommands = {{
-    // command                         keys            PC key                                       where                what
-    {FrontEndCommand::help,       "F1",           machine::extendedKey(machine::scan::f1),     "window, terminal", "show the keys and the pointer's use; any key closes it"},
-    {FrontEndCommand::find,       "Ctrl+F",       ctrlF,                                       "window, terminal", "find a state by name: type, Tab or arrows to choose, Enter to go, Esc to cancel"},
-    {FrontEndCommand::repeat,     "F2",           machine::extendedKey(machine::scan::f1 + 1), "window, terminal", "say the last announcement again"},
-    {FrontEndCommand::whereAmI,   "F3",           machine::extendedKey(machine::scan::f1 + 2), "window, terminal", "say where you are and where each direction leads"},
-    {FrontEndCommand::readSheet,  "F4",           machine::extendedKey(machine::scan::f1 + 3), "window, terminal", "read the whole open sheet, all nine pages"},
-    {FrontEndCommand::screenshot, "Ctrl+F5",      std::nullopt,                                "window",           "save a screenshot"},
-    {FrontEndCommand::fullscreen, "Alt+Enter, F11", std::nullopt,                              "window",           "fullscreen on and off"},
+    // command                         keys            PC key                                   where              what
+    {FrontEndCommand::help,       "F1",           machine::extendedKey(machine::scan::f1), windowAndTerminal, "show the keys and the pointer's use; any key closes it"},
+    {FrontEndCommand::find,       "Ctrl+F",       ctrlF,                                   windowAndTerminal, "find a state by name: type, Tab or arrows to choose, Enter to go, Esc to cancel"},
+    {FrontEndCommand::repeat,     "F2",           machine::extendedKey(machine::scan::f2), windowAndTerminal, "say the last announcement again"},
+    {FrontEndCommand::whereAmI,   "F3",           machine::extendedKey(machine::scan::f3), windowAndTerminal, "say where you are and where each direction leads"},
+    {FrontEndCommand::readSheet,  "F4",           machine::extendedKey(machine::scan::f4), windowAndTerminal, "read the whole open sheet, all nine pages"},
+    {FrontEndCommand::screenshot, "Ctrl+F5",      std::nullopt,                            windowOnly,        "save a screenshot"},
+    {FrontEndCommand::fullscreen, "Alt+Enter, F11", std::nullopt,                          windowOnly,        "fullscreen on and off"},
 }};
 // clang-format on
 
@@ -62,8 +100,6 @@ inline constexpr std::array<ProgramKeyRow, 6> programKeys = {{
 // clang-format on
 
 std::optional<FrontEndCommand> frontEndCommandFor(machine::KeyPress key);
-// Whether the row's command works in the front end of that name ("window", "terminal").
-bool worksIn(const FrontEndCommandRow& row, std::string_view frontEnd);
 
 // Text drawn by a front end over the screen, in the character cells of the screen's own grid: rows of code
 // page 437 text from a row (from 1), over a blank band as wide as the screen.
@@ -87,9 +123,9 @@ struct Overlay {
 void paintOverlay(const Overlay& overlay, Frame& frame);
 
 // The help overlay's rows for a screen so many columns wide, and the same as sentences for a listener: the
-// program's keys and the commands of the front end named.
-std::vector<std::string> helpRows(int columns, std::string_view frontEnd);
-std::vector<std::string> helpSentences(std::string_view frontEnd);
+// program's keys and the commands of that front end.
+std::vector<std::string> helpRows(int columns, CommandFrontEnd frontEnd);
+std::vector<std::string> helpSentences(CommandFrontEnd frontEnd);
 
 // The front-end commands at work in one front end: it is offered each key before the PC gets it, and says
 // whether it took it, what to say, where to go and what to draw.
@@ -101,15 +137,17 @@ class FrontEndCommands {
         std::optional<machine::GoToPlace> goTo;
     };
 
-    // `frontEnd`: the name the command table gives the front end these commands work in.
-    explicit FrontEndCommands(std::string_view frontEnd) : frontEnd_(frontEnd) {}
+    // `frontEnd`: the front end these commands work in.
+    explicit FrontEndCommands(CommandFrontEnd frontEnd) : frontEnd_(frontEnd) {}
 
     // A front end that nobody may hear shows the answers of where-am-I and the whole sheet over the
     // screen too, until any key (but the paging keys) closes them, as the help is closed.
     void showAnswers(bool show) { showAnswers_ = show; }
 
-    // `display` is the screen last presented; `announcer` what was said of it.
-    Outcome key(machine::KeyPress key, const machine::Display& display, const Announcer& announcer);
+    // `display` is the screen last presented, `meaning` what the program said it means, `announcer` what
+    // was said of it.
+    Outcome key(machine::KeyPress key, const machine::Display& display, const meaning::ScreenMeaning& meaning,
+                const Announcer& announcer);
     // What to draw over a view of so many columns and rows now, if anything. Help or an answer longer than
     // the rows is shown a page at a time, PgDn and PgUp turning the pages; it keeps `margin` cells clear
     // on every side.
@@ -120,7 +158,7 @@ class FrontEndCommands {
   private:
     std::vector<std::string> coveringRows(int columns) const;
 
-    std::string_view frontEnd_;
+    CommandFrontEnd frontEnd_;
     bool showAnswers_ = false;
     bool helpOpen_ = false;
     std::vector<std::string> answer_; // the answer shown; empty when none is

@@ -126,7 +126,7 @@ std::optional<KeyPress> pcKeyFor(const KeyEvent& event) {
     }
     const int position = event.position;
     if (position >= hid::f1 && position <= hid::f10) {
-        return biosKey(static_cast<std::uint8_t>(scan::f1 + position - hid::f1), shiftStateOf(event));
+        return biosKey(scan::functionKeys[static_cast<std::size_t>(position - hid::f1)], shiftStateOf(event));
     }
     if (position >= hid::insert && position <= hid::up) {
         return navigationKey(navigationKeys[static_cast<std::size_t>(position - hid::insert)], event);

@@ -37,7 +37,7 @@ bool isOneOf(machine::KeyPress key, std::initializer_list<std::uint8_t> extended
 
 } // namespace
 
-std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string_view text) {
+std::vector<int> matchPlaces(std::span<const meaning::Place> places, std::string_view text) {
     const std::string wanted = loweredText(text);
     std::vector<int> byCode;
     std::vector<int> byStart;
@@ -63,7 +63,7 @@ std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string
     return byCode;
 }
 
-FindPrompt::FindPrompt(std::vector<machine::Place> places) : places_(std::move(places)) {
+FindPrompt::FindPrompt(std::vector<meaning::Place> places) : places_(std::move(places)) {
     narrow();
 }
 
@@ -117,7 +117,7 @@ std::vector<std::string> FindPrompt::rows(int columns) const {
     }
     std::string choice;
     if (const auto place = chosen()) {
-        const machine::Place& shown = places_[static_cast<std::size_t>(*place)];
+        const meaning::Place& shown = places_[static_cast<std::size_t>(*place)];
         choice = "\x10 " + shown.name + (shown.code.empty() ? "" : " " + shown.code) + "  " +
                  std::to_string(choice_ + 1) + "/" + std::to_string(matches_.size());
     } else {

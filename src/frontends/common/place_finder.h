@@ -1,7 +1,7 @@
 #pragma once
 
 #include "machine/keys.h"
-#include "machine/screen_description.h"
+#include "meaning/places.h"
 
 #include <optional>
 #include <span>
@@ -15,7 +15,7 @@ namespace kestovar::frontends {
 // code that is the text, then names that begin with it, then names that have it anywhere; each group in
 // alphabetical order ("new" gives New Hampshire, New Jersey, New Mexico, New York). Every place for an
 // empty text. Place numbers as the program offers them.
-std::vector<int> matchPlaces(std::span<const machine::Place> places, std::string_view text);
+std::vector<int> matchPlaces(std::span<const meaning::Place> places, std::string_view text);
 
 // The one-line prompt that finds a state by name: typing narrows the places, Tab and the arrows choose
 // among them, Enter goes to the chosen one, Esc gives up. It reads the PC's keys, as front ends decode
@@ -24,7 +24,7 @@ class FindPrompt {
   public:
     enum class Result { open, go, cancelled };
 
-    explicit FindPrompt(std::vector<machine::Place> places);
+    explicit FindPrompt(std::vector<meaning::Place> places);
 
     Result key(machine::KeyPress key);
     // The place Enter would go to; none while nothing matches.
@@ -42,7 +42,7 @@ class FindPrompt {
   private:
     void narrow();
 
-    std::vector<machine::Place> places_;
+    std::vector<meaning::Place> places_;
     std::string text_;
     std::vector<int> matches_;
     std::size_t choice_ = 0;

@@ -15,10 +15,10 @@ void HeadlessFrontEnd::finish(const machine::Display& display, int status) {
 }
 
 void HeadlessFrontEnd::announce() {
-    if (!say_) {
+    if (!say_ || !meaning_) {
         return;
     }
-    for (const std::string& sentence : announcer_.announce(shown_)) {
+    for (const std::string& sentence : announcer_.announce(shown_, *meaning_)) {
         say_(sentence);
     }
 }

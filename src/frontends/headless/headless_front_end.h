@@ -3,6 +3,7 @@
 #include "frontends/common/announcer.h"
 #include "frontends/common/frame.h"
 #include "machine/front_end.h"
+#include "meaning/screen_meaning.h"
 
 #include <functional>
 #include <string_view>
@@ -16,18 +17,20 @@ namespace kestovar::frontends::headless {
 //
 // Given somewhere to say things, it is shown every screen the program waits on, keys typed ahead or not,
 // as a person typing one key at a time would see them, and tells there, sentence by sentence, what a
-// screen reader would be told of each (see Announcer).
+// screen reader would be told of each (see Announcer), from the display and what the program says of it.
 class HeadlessFrontEnd final : public machine::FrontEnd {
   public:
     using Say = std::function<void(std::string_view sentence)>;
 
     HeadlessFrontEnd() = default;
-    explicit HeadlessFrontEnd(Say say) : say_(std::move(say)) {}
+    // `meaning` is the one the program fills; it outlives the front end.
+    HeadlessFrontEnd(const meaning::ScreenMeaning& meaning, Say say)
+        : meaning_(&meaning), say_(std::move(say)) {}
 
     void present(const machine::Display& display) override;
     // Every screen only when there is somewhere to say what it is told; the last screen is the same either
     // way.
-    bool presentsEveryWait() const override { return static_cast<bool>(say_); }
+    bool presentsEveryWait() const override { return say_ && meaning_; }
     void pumpInput(machine::InputQueue&) override {}
     bool waitForInput(machine::InputQueue& input) override { return !input.empty(); }
     int inputEndedStatus() const override { return machine::inputEndedExitStatus; }
@@ -44,6 +47,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
     void announce();
 
     machine::Display shown_;
+    const meaning::ScreenMeaning* meaning_ = nullptr;
     Say say_;
     Announcer announcer_;
     int bells_ = 0;

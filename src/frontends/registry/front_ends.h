@@ -2,6 +2,7 @@
 
 #include "frontends/registry/options.h"
 #include "machine/front_end.h"
+#include "meaning/screen_meaning.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,9 @@ enum class OwnSpeech { automatic, always, never };
 
 // What the launcher hands every front end it makes, whichever it is.
 struct FrontEndContext {
+    // What the program says of its screens, which every front end reads beside the display it presents.
+    // Never null; it outlives the front end.
+    const meaning::ScreenMeaning* meaning = nullptr;
     bool verbose = false; // say on standard error what was chosen and why
     OwnSpeech ownSpeech = OwnSpeech::automatic;
     // Where the user's pictures go (the screenshot folder when none is named); empty when there is none.

@@ -15,15 +15,18 @@ inline constexpr int windowModuleInterface = 2;
 
 inline constexpr const char* windowModuleFactoryName = "kestovar_window_front_end";
 
-// Makes and opens the window. Returns null when the window cannot be opened (after saying why on standard
-// error), or when the module was built for another interface or another WindowOptions. The caller owns
-// the front end and deletes it through machine::FrontEnd's virtual destructor.
+// Makes and opens the window, which reads `meaning` beside each display. Returns null when the window
+// cannot be opened (after saying why on standard error), or when the module was built for another
+// interface or another WindowOptions. The caller owns the front end and deletes it through
+// machine::FrontEnd's virtual destructor.
 using WindowModuleFactory = machine::FrontEnd* (*)(int interface, std::size_t optionsSize,
-                                                   const WindowOptions* options);
+                                                   const WindowOptions* options,
+                                                   const meaning::ScreenMeaning* meaning);
 
 // The program's side (launcher/window_module_loader.cpp): loads the module and calls its factory; null,
 // after saying why, when either fails.
-std::unique_ptr<machine::FrontEnd> loadWindowFrontEnd(const WindowOptions& options);
+std::unique_ptr<machine::FrontEnd> loadWindowFrontEnd(const WindowOptions& options,
+                                                      const meaning::ScreenMeaning& meaning);
 
 // Whether the module is where the program loads it from: an install may leave it out (Debian's kestovar
 // without the package kestovar-window that it recommends), and then the window is no default.

@@ -112,10 +112,10 @@ Modifiers modifiersFromParameter(int parameter) {
 }
 
 std::optional<machine::KeyPress> functionKey(int index, Modifiers modifiers) {
-    if (index < 0 || index > 9) {
+    if (index < 0 || static_cast<std::size_t>(index) >= machine::scan::functionKeys.size()) {
         return std::nullopt;
     }
-    return biosKey(static_cast<std::uint8_t>(machine::scan::f1 + index), shiftStateOf(modifiers));
+    return biosKey(machine::scan::functionKeys[static_cast<std::size_t>(index)], shiftStateOf(modifiers));
 }
 
 std::optional<machine::KeyPress> shiftTab(Modifiers modifiers) {

@@ -3,8 +3,8 @@
 #include "frontends/common/frame.h"
 #include "frontends/terminal/layout.h"
 #include "frontends/terminal/text_screen.h"
-#include "machine/screen_description.h"
 #include "machine/screen_text.h"
+#include "meaning/screen_description.h"
 
 #include <algorithm>
 #include <optional>
@@ -20,7 +20,7 @@ struct Content {
     Frame frame;                    // the graphics modes' pixels
     machine::ScreenText characters; // the graphics modes: which cells hold a character of the font
     // The graphics modes: the parts of the picture that the program says are words (a sheet's title).
-    std::vector<machine::PicturedWords> picturedWords;
+    std::vector<meaning::PicturedWords> picturedWords;
     std::uint32_t textRows = 0; // the rows that are one text where they follow each other (a sheet's)
     // The line that names the screen where the pane has a row for it beside the picture (UTF-8).
     std::string nameLine;

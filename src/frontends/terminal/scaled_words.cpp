@@ -48,7 +48,7 @@ int scaled(long long value, int to, int from) {
 }
 
 // The commonest colour of the part, and the commonest other one (the paper and the ink of its words).
-CellColours coloursOfPart(const Frame& frame, const machine::PicturedWords& words) {
+CellColours coloursOfPart(const Frame& frame, const meaning::PicturedWords& words) {
     std::vector<std::pair<int, std::uint32_t>> counts;
     for (int y = std::max(0, words.y); y < std::min(frame.height, words.y + words.height); ++y) {
         for (int x = std::max(0, words.x); x < std::min(frame.width, words.x + words.width); ++x) {
@@ -176,7 +176,7 @@ Piece pieceOfRun(const Frame& frame, const TextRun& run, int wanted, ColourDepth
 }
 
 // The part's words centred where the part is.
-Piece pieceOfPart(const Frame& frame, const machine::PicturedWords& words, int gridColumns,
+Piece pieceOfPart(const Frame& frame, const meaning::PicturedWords& words, int gridColumns,
                   ColourDepth depth) {
     const CellColours colours = coloursOfPart(frame, words);
     Piece piece;
@@ -239,13 +239,13 @@ std::vector<TextRun> textRunsOf(const machine::ScreenText& text) {
     return runs;
 }
 
-bool picturedWordsReadable(const machine::PicturedWords& words, const Frame& frame, int width, int height) {
+bool picturedWordsReadable(const meaning::PicturedWords& words, const Frame& frame, int width, int height) {
     return frame.width > 0 && frame.height > 0 && 4LL * width >= 3LL * frame.width &&
            4LL * height >= 3LL * frame.height && !words.text.empty();
 }
 
 Frame withoutWords(const Frame& frame, const std::vector<TextRun>& runs,
-                   const std::vector<machine::PicturedWords>& pictured, int width, int height) {
+                   const std::vector<meaning::PicturedWords>& pictured, int width, int height) {
     Frame plain = frame;
     const auto paint = [&plain](int x0, int y0, int x1, int y1, std::uint32_t colour) {
         for (int y = std::max(0, y0); y < std::min(plain.height, y1); ++y) {
@@ -263,7 +263,7 @@ Frame withoutWords(const Frame& frame, const std::vector<TextRun>& runs,
                   coloursOfCharacter(frame, run.characters[k], x0, y0).paper);
         }
     }
-    for (const machine::PicturedWords& words : pictured) {
+    for (const meaning::PicturedWords& words : pictured) {
         if (!picturedWordsReadable(words, frame, width, height)) {
             paint(words.x, words.y, words.x + words.width, words.y + words.height,
                   coloursOfPart(frame, words).paper);
@@ -273,7 +273,7 @@ Frame withoutWords(const Frame& frame, const std::vector<TextRun>& runs,
 }
 
 void writeWords(CellGrid& grid, const Frame& frame, const std::vector<TextRun>& runs,
-                const std::vector<machine::PicturedWords>& pictured, std::uint32_t textRows,
+                const std::vector<meaning::PicturedWords>& pictured, std::uint32_t textRows,
                 ColourDepth depth) {
     if (grid.columns <= 0 || grid.rows <= 0 || frame.height <= 0) {
         return;
@@ -296,7 +296,7 @@ void writeWords(CellGrid& grid, const Frame& frame, const std::vector<TextRun>& 
             lines.back().pieces.push_back(pieceOfRun(frame, *run, wanted, depth));
         }
     }
-    for (const machine::PicturedWords& words : pictured) {
+    for (const meaning::PicturedWords& words : pictured) {
         if (picturedWordsReadable(words, frame, grid.columns, grid.rows * 2)) {
             continue;
         }

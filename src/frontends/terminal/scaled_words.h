@@ -3,8 +3,8 @@
 #include "frontends/common/frame.h"
 #include "frontends/terminal/cell_grid.h"
 #include "frontends/terminal/colours.h"
-#include "machine/screen_description.h"
 #include "machine/screen_text.h"
+#include "meaning/screen_description.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,12 +31,12 @@ std::vector<TextRun> textRunsOf(const machine::ScreenText& text);
 
 // Whether a part of the picture that shows words can still be read when the screen is drawn at pixels
 // width x height: it keeps at least three quarters of its pixels each way.
-bool picturedWordsReadable(const machine::PicturedWords& words, const Frame& frame, int width, int height);
+bool picturedWordsReadable(const meaning::PicturedWords& words, const Frame& frame, int width, int height);
 
 // The frame with the cells of the runs, and the parts in `pictured` that are unreadable at width x height,
 // painted over in their background, so that no smudge of them is left beside the characters written there.
 Frame withoutWords(const Frame& frame, const std::vector<TextRun>& runs,
-                   const std::vector<machine::PicturedWords>& pictured, int width, int height);
+                   const std::vector<meaning::PicturedWords>& pictured, int width, int height);
 
 // Writes the runs, and the unreadable parts in `pictured`, as characters into the grid of the frame drawn
 // at grid.columns x grid.rows cells (two pixels to a cell's height): each row of words on a row of its
@@ -44,7 +44,7 @@ Frame withoutWords(const Frame& frame, const std::vector<TextRun>& runs,
 // textRows (bit r - 1 for row r): rows that are one text where they follow each other (a sheet's fields),
 // whose words keep their columns under each other.
 void writeWords(CellGrid& grid, const Frame& frame, const std::vector<TextRun>& runs,
-                const std::vector<machine::PicturedWords>& pictured, std::uint32_t textRows,
+                const std::vector<meaning::PicturedWords>& pictured, std::uint32_t textRows,
                 ColourDepth depth);
 
 } // namespace kestovar::frontends::terminal

@@ -4,6 +4,7 @@
 #include "frontends/terminal/terminal_options.h"
 
 #include "frontends/common/announcer.h"
+#include "frontends/common/command_hook.h"
 #include "frontends/common/front_end_commands.h"
 #include "frontends/common/screen_title.h"
 #include "frontends/speech/speech.h"
@@ -51,9 +52,9 @@ std::string printable(std::string_view text) {
 // The line under the picture that names the screen and the key that tells the rest (UTF-8): a sheet's
 // place and page as the description gives them ("Texas — page 1 of 9 — F1: keys"), else the label ("Map:
 // Texas — F1: keys").
-std::string nameLineFor(const machine::Display& display) {
-    const machine::ScreenDescription& description = display.description();
-    const std::vector<machine::Place>& places = display.places();
+std::string nameLineFor(const meaning::ScreenMeaning& meaning) {
+    const meaning::ScreenDescription& description = meaning.description();
+    const std::vector<meaning::Place>& places = meaning.places();
     std::string line;
     if (description.page >= 1 && description.place >= 0 &&
         static_cast<std::size_t>(description.place) < places.size()) {
@@ -90,7 +91,8 @@ ColourDepth colourDepthOf(GraphicsKind kind, ColourDepth detected) {
 
 class TerminalFrontEnd final : public machine::FrontEnd {
   public:
-    explicit TerminalFrontEnd(TerminalEnds ends) : ends_(std::move(ends)), reader_(ends_.in) {}
+    TerminalFrontEnd(TerminalEnds ends, const meaning::ScreenMeaning& meaning)
+        : ends_(std::move(ends)), reader_(ends_.in), hook_(CommandFrontEnd::terminal, meaning) {}
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -122,7 +124,7 @@ class TerminalFrontEnd final : public machine::FrontEnd {
                            std::string_view reason);
     Painter& painterFor(const Content& content);
     void show();
-    void sayLines(const machine::Display& display);
+    void sayLines(const std::vector<std::string>& sentences);
     // Offers a key to the front-end commands; true when one took it.
     bool frontEndCommand(machine::KeyPress key, machine::InputQueue& input);
     // The graphics modes' pixels of what was presented, with what the commands draw over it.
@@ -149,10 +151,8 @@ class TerminalFrontEnd final : public machine::FrontEnd {
     std::unique_ptr<Painter> paneRowsPainter_;
     Canvas canvas_;
 
-    Announcer announcer_;
     std::optional<speech::Speech> speech_; // only with --speak
-    FrontEndCommands commands_{"terminal"};
-    machine::Display shown_; // what the program last presented, for the commands
+    CommandHook hook_;       // what the program last presented and what it means, for the commands
     bool titled_ = false;    // the terminal's own title comes back at the end, so ours is shown meanwhile
     std::string title_;      // the title for what was presented last
     std::string shownTitle_; // the title the terminal shows now
@@ -426,34 +426,34 @@ void TerminalFrontEnd::present(const machine::Display& display) {
         return;
     }
     takeSignals();
-    shown_ = display;
-    title_ = screenTitleFor(display.label());
-    if (kind_ == GraphicsKind::text || speech_) {
-        sayLines(display);
-    }
+    const std::vector<std::string> said = hook_.present(display, kind_ == GraphicsKind::text || speech_);
+    title_ = screenTitleFor(hook_.shownMeaning().label());
+    sayLines(said);
     if (kind_ == GraphicsKind::text) {
         return;
     }
     content_.text = display.mode() == 0;
     // Nobody hears the graphics modes: what the commands answer is shown over the picture (not over the
     // text mode's screen, which draws no overlay, so that no unseen answer waits for a key to close it).
-    commands_.showAnswers(!content_.text);
+    hook_.commands().showAnswers(!content_.text);
     if (content_.text) {
         content_.screen = textScreenOf(display);
     } else {
         composeFrame();
-        content_.picturedWords = display.description().picturedWords;
-        content_.textRows = display.description().describedRows;
-        content_.nameLine = nameLineFor(display);
+        const meaning::ScreenDescription& description = hook_.shownMeaning().description();
+        content_.picturedWords = description.picturedWords;
+        content_.textRows = description.describedRows;
+        content_.nameLine = nameLineFor(hook_.shownMeaning());
     }
     haveContent_ = true;
     show();
 }
 
 void TerminalFrontEnd::composeFrame() {
-    renderFrame(shown_, content_.frame);
-    content_.characters = machine::readScreenText(shown_);
-    if (const auto overlay = commands_.overlay(shown_.columns()); overlay && !overlay->covers) {
+    const machine::Display& shown = hook_.shown();
+    renderFrame(shown, content_.frame);
+    content_.characters = machine::readScreenText(shown);
+    if (const auto overlay = hook_.commands().overlay(shown.columns()); overlay && !overlay->covers) {
         const Frame plain = content_.frame;
         paintOverlay(*overlay, content_.frame);
         rereadChangedCells(plain, content_.frame, content_.characters);
@@ -461,39 +461,28 @@ void TerminalFrontEnd::composeFrame() {
 }
 
 bool TerminalFrontEnd::frontEndCommand(machine::KeyPress key, machine::InputQueue& input) {
-    const FrontEndCommands::Outcome outcome = commands_.key(key, shown_, announcer_);
-    if (!outcome.taken) {
+    const auto said = hook_.offer(key, input);
+    if (!said) {
         return false;
     }
-    if (outcome.goTo) {
-        input.pushGoTo(*outcome.goTo);
-    }
-    if (speech_ && !outcome.say.empty()) {
-        speech_->say(spokenText(outcome.say));
-    }
-    if (kind_ == GraphicsKind::text) {
-        std::string lines;
-        for (const std::string& sentence : outcome.say) {
-            lines += sentence + '\n';
-        }
-        send(lines);
-    } else if (haveContent_ && !content_.text) {
+    sayLines(*said);
+    if (kind_ != GraphicsKind::text && haveContent_ && !content_.text) {
         composeFrame();
         show();
     }
     return true;
 }
 
-void TerminalFrontEnd::sayLines(const machine::Display& display) {
-    const std::vector<std::string> sentences = announcer_.announce(display);
+// Said by speech where the terminal speaks, and in the text kind written too: only the words, a line each,
+// as they come: what a terminal screen reader or a braille display reads best. No cursor movement and no
+// colours.
+void TerminalFrontEnd::sayLines(const std::vector<std::string>& sentences) {
     if (speech_ && !sentences.empty()) {
         speech_->say(spokenText(sentences));
     }
     if (kind_ != GraphicsKind::text) {
         return;
     }
-    // Only the words, a line each, as they come: what a terminal screen reader or a braille display reads
-    // best. No cursor movement and no colours.
     std::string lines;
     for (const std::string& sentence : sentences) {
         lines += sentence;
@@ -541,7 +530,7 @@ void TerminalFrontEnd::show() {
     }
     // The help and the answers are drawn as rows of the pane's own size over it, so they fit any pane.
     content_.covering.clear();
-    if (const auto overlay = commands_.overlay(canvas_.size.columns, canvas_.size.rows);
+    if (const auto overlay = hook_.commands().overlay(canvas_.size.columns, canvas_.size.rows);
         overlay && overlay->covers && !content_.text) {
         content_.covering = overlay->rows;
     }
@@ -556,7 +545,7 @@ void TerminalFrontEnd::finish(const machine::Display& display, int) {
         return;
     }
     if ((kind_ == GraphicsKind::text || speech_) && !terminalGone_) {
-        sayLines(display);
+        sayLines(hook_.present(display, true));
     }
     started_ = false;
     session::end();
@@ -602,13 +591,14 @@ void TerminalFrontEnd::finish(const machine::Display& display, int) {
 
 } // namespace terminal
 
-std::unique_ptr<machine::FrontEnd> makeTerminalFrontEnd(const TerminalOptions& options) {
+std::unique_ptr<machine::FrontEnd> makeTerminalFrontEnd(const TerminalOptions& options,
+                                                        const meaning::ScreenMeaning& meaning) {
     std::optional<terminal::TerminalEnds> ends = terminal::TerminalEnds::find();
     if (!ends) {
         host::writeMessageLine("kestovar", "the terminal front end needs a terminal");
         return nullptr;
     }
-    auto frontEnd = std::make_unique<terminal::TerminalFrontEnd>(std::move(*ends));
+    auto frontEnd = std::make_unique<terminal::TerminalFrontEnd>(std::move(*ends), meaning);
     if (!frontEnd->start(options)) {
         host::writeMessageLine("kestovar", "cannot set up the terminal");
         return nullptr;

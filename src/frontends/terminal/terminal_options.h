@@ -2,6 +2,7 @@
 
 #include "frontends/registry/options.h"
 #include "machine/front_end.h"
+#include "meaning/screen_meaning.h"
 
 #include <array>
 #include <memory>
@@ -36,7 +37,9 @@ inline void registerTerminalOptions(OptionRegistry& options, TerminalOptions& te
                    "say, as lines");
 }
 
-// Takes over the terminal; null, after saying why on standard error, when there is none to take.
-std::unique_ptr<machine::FrontEnd> makeTerminalFrontEnd(const TerminalOptions& options);
+// Takes over the terminal; null, after saying why on standard error, when there is none to take. `meaning`
+// is what the program says of its screens; it outlives the front end.
+std::unique_ptr<machine::FrontEnd> makeTerminalFrontEnd(const TerminalOptions& options,
+                                                        const meaning::ScreenMeaning& meaning);
 
 } // namespace kestovar::frontends

@@ -202,8 +202,8 @@ std::vector<kestovar::machine::KeyPress>& webProgramKeys() {
 }
 
 // The places the program offered (see WebFrontEnd::describe).
-std::vector<kestovar::machine::Place>& pagePlaces() {
-    static std::vector<kestovar::machine::Place> places;
+std::vector<kestovar::meaning::Place>& pagePlaces() {
+    static std::vector<kestovar::meaning::Place> places;
     return places;
 }
 
@@ -270,7 +270,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestovar_page_set_contrast(int on) {
 // The place a link or the page's "Go to state" field names, as a script's goto names it: its number in
 // the program's order, or -1.
 extern "C" EMSCRIPTEN_KEEPALIVE int kestovar_find_place(const char* text) {
-    return kestovar::machine::findPlace(pagePlaces(), pageText(text)).value_or(-1);
+    return kestovar::meaning::findPlace(pagePlaces(), pageText(text)).value_or(-1);
 }
 
 // The places that the text typed into "Go to state" picks out, as the window's and the terminal's find
@@ -332,7 +332,9 @@ void reportToConsole(std::string_view message) {
     kestovar_page_report(message.data(), static_cast<int>(message.size()));
 }
 
-WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys) {
+WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys,
+                         const meaning::ScreenMeaning& meaning)
+    : meaning_(meaning) {
     webProgramKeys().assign(programKeys.begin(), programKeys.end());
     runningFrontEnd() = this;
     using machine::PointerAction;
@@ -374,37 +376,37 @@ void WebFrontEnd::draw(const machine::Display& display) {
 }
 
 void WebFrontEnd::describe(const machine::Display& display) {
-    if (places_.empty() && !display.places().empty()) {
-        places_ = display.places();
+    if (places_.empty() && !meaning_.places().empty()) {
+        places_ = meaning_.places();
         pagePlaces() = places_;
-        for (const machine::Place& place : places_) {
+        for (const meaning::Place& place : places_) {
             kestovar_page_offer_place(fieldSentence({place.code, {}}).c_str(),
                                       fieldSentence({place.name, {}}).c_str());
         }
     }
-    const std::string spoken = spokenText(announcer_.announce(display));
+    const std::string spoken = spokenText(announcer_.announce(display, meaning_));
     const std::string reason = spokenText({announcer_.reason()});
-    const machine::ScreenDescription& description = display.description();
+    const meaning::ScreenDescription& description = meaning_.description();
     kestovar_page_describe_begin(fieldSentence({description.label, {}}).c_str(), spoken.c_str(),
                                  reason.c_str(), description.place, description.page);
-    auto handOver = [](const machine::DescribedField& field, auto hand) {
+    auto handOver = [](const meaning::DescribedField& field, auto hand) {
         hand(fieldSentence({field.label, {}}).c_str(), fieldSentence({{}, field.parts}).c_str());
     };
-    for (const machine::DescribedField& field : description.fields) {
+    for (const meaning::DescribedField& field : description.fields) {
         handOver(field, kestovar_page_describe_field);
     }
-    for (const machine::DescribedField& way : description.ways) {
+    for (const meaning::DescribedField& way : description.ways) {
         handOver(way, kestovar_page_describe_way);
     }
     const std::vector<std::string>& rows = announcer_.rows();
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (!rows[row].empty() && !machine::isDescribedRow(description, static_cast<int>(row) + 1)) {
+        if (!rows[row].empty() && !meaning::isDescribedRow(description, static_cast<int>(row) + 1)) {
             kestovar_page_describe_line(rows[row].c_str());
         }
     }
-    for (const machine::DescribedPage& page : description.document) {
+    for (const meaning::DescribedPage& page : description.document) {
         kestovar_page_describe_page(fieldSentence({page.label, {}}).c_str());
-        for (const machine::DescribedField& field : page.fields) {
+        for (const meaning::DescribedField& field : page.fields) {
             handOver(field, kestovar_page_describe_page_field);
         }
     }

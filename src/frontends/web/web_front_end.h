@@ -4,8 +4,8 @@
 #include "frontends/common/frame.h"
 #include "machine/front_end.h"
 #include "machine/keys.h"
-#include "machine/screen_description.h"
 #include "machine/services.h"
+#include "meaning/screen_meaning.h"
 
 #include <cstdint>
 #include <span>
@@ -23,9 +23,10 @@ enum class PageInput : int { none = 0, key = 1, pointer = 2, goTo = 3 };
 // browser's event loop (Asyncify), so a waiting page uses no processor time.
 class WebFrontEnd final : public machine::FrontEnd {
   public:
-    // programKeys: the keys the program acts on, whose browser meaning the page gives up. Tells the page
-    // that the program is ready for the keys it has held since it loaded.
-    explicit WebFrontEnd(std::span<const machine::KeyPress> programKeys);
+    // programKeys: the keys the program acts on, whose browser meaning the page gives up; meaning: what the
+    // program says of its screens, which outlives the front end. Tells the page that the program is ready
+    // for the keys it has held since it loaded.
+    WebFrontEnd(std::span<const machine::KeyPress> programKeys, const meaning::ScreenMeaning& meaning);
     ~WebFrontEnd() override;
     WebFrontEnd(const WebFrontEnd&) = delete;
     WebFrontEnd& operator=(const WebFrontEnd&) = delete;
@@ -51,12 +52,13 @@ class WebFrontEnd final : public machine::FrontEnd {
     // One input the page queued, as its numbers (see kestovar_page_take_input).
     void take(machine::InputQueue& input, PageInput kind, int a, int b, int c);
 
+    const meaning::ScreenMeaning& meaning_;
     Frame frame_;
     ScreenColours colours_ = ScreenColours::adapter;
     // The display last presented, while the run has it, to draw again in other colours.
     const machine::Display* shown_ = nullptr;
     Announcer announcer_;
-    std::vector<machine::Place> places_; // those the program offered, handed to the page once
+    std::vector<meaning::Place> places_; // those the program offered, handed to the page once
     std::vector<std::uint32_t>
         rgba_; // each pixel's R, G, B, A bytes in memory order (WebAssembly is little-endian)
 };

@@ -1,6 +1,7 @@
 // The desktop window: SDL2 video for the screen, its keyboard, mouse and touch events for the input queue
 // and its audio for the bell.
 #include "frontends/common/announcer.h"
+#include "frontends/common/command_hook.h"
 #include "frontends/common/front_end_commands.h"
 #include "frontends/common/key_mapping.h"
 #include "frontends/speech/speech.h"
@@ -59,8 +60,9 @@ std::string timeStamp() {
 
 class WindowFrontEnd final : public machine::FrontEnd {
   public:
-    explicit WindowFrontEnd(const WindowOptions& options)
-        : options_(options), video_(options, timing_), bell_(options.mute, options.verbose, timing_) {}
+    WindowFrontEnd(const WindowOptions& options, const meaning::ScreenMeaning& meaning)
+        : options_(options), video_(options, timing_), bell_(options.mute, options.verbose, timing_),
+          hook_(CommandFrontEnd::window, meaning) {}
     ~WindowFrontEnd() override = default;
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
@@ -105,7 +107,6 @@ class WindowFrontEnd final : public machine::FrontEnd {
     void notify(const std::string& text);
     // Takes away the notice and the bell's flash once their time has come.
     void expireDecorations();
-    void speak(const machine::Display& display);
     // Tells what changed: to the screen reader through the accessibility bus, and in the window's own
     // voice where it speaks.
     void tell(const std::vector<std::string>& sentences);
@@ -140,9 +141,8 @@ class WindowFrontEnd final : public machine::FrontEnd {
     std::string lastSaid_;                 // for speech that starts after the screen was told
     window::AccessibleWindow accessible_;
     Uint32 accessibilityFound_ = 0; // the event the bus's thread sends with what it found
-    Announcer announcer_;
-    FrontEndCommands commands_{"window"};
-    machine::Display shown_; // the screen last presented, for the commands and for drawing over it again
+    // The screen last presented and what it means, for the commands and for drawing over it again.
+    CommandHook hook_;
 };
 
 std::string WindowFrontEnd::open() {
@@ -178,21 +178,18 @@ void WindowFrontEnd::present(const machine::Display& display) {
     if (closed_) {
         return;
     }
-    shown_ = display;
-    const auto overlay = commands_.overlay(display.columns(), machine::textRows, coveringMargin);
+    // Always heard: the accessibility bus is told every screen, whether or not the window speaks.
+    const std::vector<std::string> said = hook_.present(display, true);
+    const auto overlay = hook_.commands().overlay(display.columns(), machine::textRows, coveringMargin);
     video_.present(display, overlay ? &*overlay : nullptr);
-    updateTitle(title_.nameScreen(display.label()));
-    speak(display);
+    updateTitle(title_.nameScreen(hook_.shownMeaning().label()));
+    tell(said);
 }
 
 void WindowFrontEnd::updateTitle(bool changed) {
     if (changed) {
         video_.setTitle(title_.shown());
     }
-}
-
-void WindowFrontEnd::speak(const machine::Display& display) {
-    tell(announcer_.announce(display));
 }
 
 void WindowFrontEnd::tell(const std::vector<std::string>& sentences) {
@@ -206,10 +203,10 @@ void WindowFrontEnd::tell(const std::vector<std::string>& sentences) {
     // The screen's words read through whole, as a newcomer to it would hear them.
     Announcer fresh;
     std::string words;
-    for (const std::string& sentence : fresh.announce(shown_)) {
+    for (const std::string& sentence : fresh.announce(hook_.shown(), hook_.shownMeaning())) {
         words += sentence + "\n";
     }
-    const std::vector<std::string> where = whereAmI(shown_);
+    const std::vector<std::string> where = whereAmI(hook_.shown(), hook_.shownMeaning());
     accessible_.show(where.empty() ? std::string() : where.front(), words, said);
 }
 
@@ -374,19 +371,17 @@ bool WindowFrontEnd::frontEndCommand(const KeyEvent& event) {
         return false;
     }
     // A held key repeats into the find prompt, but neither closes the help it opened nor rings the bell.
-    if (event.repeat && (commands_.helpOpen() || (!commands_.open() && frontEndCommandFor(*key)))) {
+    const FrontEndCommands& commands = hook_.commands();
+    if (event.repeat && (commands.helpOpen() || (!commands.open() && frontEndCommandFor(*key)))) {
         return true;
     }
-    const FrontEndCommands::Outcome outcome = commands_.key(*key, shown_, announcer_);
-    if (!outcome.taken) {
+    const auto said = hook_.offer(*key, *input_);
+    if (!said) {
         return false;
     }
-    tell(outcome.say);
-    if (outcome.goTo) {
-        input_->pushGoTo(*outcome.goTo);
-    }
-    const auto overlay = commands_.overlay(shown_.columns(), machine::textRows, coveringMargin);
-    video_.present(shown_, overlay ? &*overlay : nullptr);
+    tell(*said);
+    const auto overlay = commands.overlay(hook_.shown().columns(), machine::textRows, coveringMargin);
+    video_.present(hook_.shown(), overlay ? &*overlay : nullptr);
     return true;
 }
 
@@ -619,8 +614,9 @@ void WindowFrontEnd::finish(const machine::Display& display, int status) {
 
 } // namespace
 
-std::unique_ptr<machine::FrontEnd> makeWindowFrontEnd(const WindowOptions& options) {
-    auto frontEnd = std::make_unique<WindowFrontEnd>(options);
+std::unique_ptr<machine::FrontEnd> makeWindowFrontEnd(const WindowOptions& options,
+                                                      const meaning::ScreenMeaning& meaning) {
+    auto frontEnd = std::make_unique<WindowFrontEnd>(options, meaning);
     const std::string error = frontEnd->open();
     if (!error.empty()) {
         host::writeMessageLine("kestovar", "cannot open a window: " + error);

@@ -3,6 +3,7 @@
 #include "frontends/registry/front_ends.h"
 #include "frontends/registry/options.h"
 #include "machine/front_end.h"
+#include "meaning/screen_meaning.h"
 
 #include <array>
 #include <filesystem>
@@ -68,7 +69,9 @@ inline void registerWindowOptions(OptionRegistry& options, WindowOptions& window
                  "Where Ctrl+F5 saves screenshots (default: the KESTOVAR folder in your pictures folder)");
 }
 
-// Opens the window inside its module; null, after saying why on standard error, when it cannot.
-std::unique_ptr<machine::FrontEnd> makeWindowFrontEnd(const WindowOptions& options);
+// Opens the window inside its module; null, after saying why on standard error, when it cannot. `meaning`
+// is what the program says of its screens; it outlives the window.
+std::unique_ptr<machine::FrontEnd> makeWindowFrontEnd(const WindowOptions& options,
+                                                      const meaning::ScreenMeaning& meaning);
 
 } // namespace kestovar::frontends

@@ -96,56 +96,62 @@ TEST(SpokenText, BeginsAndEndsEachSentenceOnce) {
 
 TEST(Announcer, AScreenPresentedAgainUnchangedSaysNothing) {
     machine::Display display = graphicsScreen();
+    meaning::ScreenMeaning meaning;
     display.locate(8, 5);
     display.printText("Date of");
-    display.describe("Texas, page 1 of 9");
+    meaning.describe("Texas, page 1 of 9");
     Announcer announcer;
-    EXPECT_EQ(announcer.announce(display), (Sentences{"Texas, page 1 of 9", "Date of"}));
-    EXPECT_EQ(announcer.announce(display), Sentences{});
+    EXPECT_EQ(announcer.announce(display, meaning), (Sentences{"Texas, page 1 of 9", "Date of"}));
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{});
 }
 
 TEST(Announcer, ALabelGivenAgainIsSaidAgainByItsDetail) {
     machine::Display display = graphicsScreen();
-    display.describe("Map: Michigan");
+    meaning::ScreenMeaning meaning;
+    meaning.describe("Map: Michigan");
     Announcer announcer;
-    EXPECT_EQ(announcer.announce(display), Sentences{"Map: Michigan"});
-    display.describe("Map: Michigan"); // the other peninsula
-    EXPECT_EQ(announcer.announce(display), Sentences{"Michigan"});
-    display.describe("Texas, page 2 of 9");
-    display.describe("Texas, page 2 of 9");
-    EXPECT_EQ(announcer.announce(display), Sentences{"Texas, page 2 of 9"});
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{"Map: Michigan"});
+    meaning.describe("Map: Michigan"); // the other peninsula
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{"Michigan"});
+    meaning.describe("Texas, page 2 of 9");
+    meaning.describe("Texas, page 2 of 9");
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{"Texas, page 2 of 9"});
 }
 
 TEST(Announcer, ABellsMeaningIsSaidOnceBeforeTheScreen) {
     machine::Display display = graphicsScreen();
-    display.describe("Map: Washington");
+    meaning::ScreenMeaning meaning;
+    meaning.describe("Map: Washington");
     Announcer announcer;
-    announcer.announce(display);
-    display.noteBell("no state that way");
-    display.noteBell("no state that way");
-    display.describe("Map: Oregon");
-    EXPECT_EQ(announcer.announce(display), (Sentences{"no state that way", "Oregon"}));
+    announcer.announce(display, meaning);
+    meaning.noteBell("no state that way");
+    meaning.noteBell("no state that way");
+    meaning.describe("Map: Oregon");
+    EXPECT_EQ(announcer.announce(display, meaning), (Sentences{"no state that way", "Oregon"}));
     EXPECT_EQ(announcer.reason(), "no state that way");
-    EXPECT_EQ(announcer.announce(display), Sentences{});
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{});
     EXPECT_EQ(announcer.reason(), "") << "the reason is the last announcement's only";
 }
 
 TEST(Announcer, WithoutANewDescriptionOnlyNewTextIsSaidAndScrolledTextIsNot) {
     machine::Display display = graphicsScreen();
+    meaning::ScreenMeaning meaning;
     display.locate(23, 2);
     display.printLine("     Texas     ");
-    display.describe("Map: Texas");
+    meaning.describe("Map: Texas");
     Announcer announcer;
-    EXPECT_EQ(announcer.announce(display), Sentences{"Map: Texas"}) << "the name line is the label's";
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{"Map: Texas"})
+        << "the name line is the label's";
     // A failure's report at the cursor, row 24, scrolls the screen up a row.
     display.lineBreak();
     display.printText("File not found in module KESTOVAR at address 1000:0350");
-    EXPECT_EQ(announcer.announce(display),
+    EXPECT_EQ(announcer.announce(display, meaning),
               Sentences{"File not found in module KESTOVAR at address 1000:0350"});
 }
 
 TEST(Announcer, TheInsetBoxesAreSaidInTheMapsOwnWordsOnceOnArrivalNotByTheirNamesInThePicture) {
     machine::Display display = graphicsScreen();
+    meaning::ScreenMeaning meaning;
     // The picture's names of the boxes, in the text rows at their middles, as the bundled map has them.
     for (const map::InsetLink& link : map::insetLinks) {
         display.locate(map::insetNameRow(link), 2);
@@ -155,16 +161,16 @@ TEST(Announcer, TheInsetBoxesAreSaidInTheMapsOwnWordsOnceOnArrivalNotByTheirName
     display.printText("Arrows move, Enter: facts, Esc: quit");
     const Sentences arrival = {"Map: California", "Alaska and Hawaii: boxes at the lower left",
                                "Arrows move, Enter: facts, Esc: quit"};
-    display.describe(map::mapDescription(0));
+    meaning.describe(map::mapDescription(0));
     Announcer announcer;
-    EXPECT_EQ(announcer.announce(display), arrival);
-    display.describe(map::mapDescription(1));
-    EXPECT_EQ(announcer.announce(display), Sentences{"Oregon"}) << "a move says only the state";
+    EXPECT_EQ(announcer.announce(display, meaning), arrival);
+    meaning.describe(map::mapDescription(1));
+    EXPECT_EQ(announcer.announce(display, meaning), Sentences{"Oregon"}) << "a move says only the state";
     // A sheet in between, then the same map picture again: its description is said whole.
-    display.describe("California, page 1 of 9");
-    announcer.announce(display);
-    display.describe(map::mapDescription(0));
-    EXPECT_EQ(announcer.announce(display),
+    meaning.describe("California, page 1 of 9");
+    announcer.announce(display, meaning);
+    meaning.describe(map::mapDescription(0));
+    EXPECT_EQ(announcer.announce(display, meaning),
               (Sentences{"Map: California", "Alaska and Hawaii: boxes at the lower left"}));
 }
 

@@ -1,3 +1,4 @@
+#include "frontends/common/command_hook.h"
 #include "frontends/common/front_end_commands.h"
 
 #include "app/command_keys.h"
@@ -14,7 +15,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 Names namesOf(const std::vector<int>& places) {
-    const std::vector<machine::Place> all = map::placeList();
+    const std::vector<meaning::Place> all = map::placeList();
     Names names;
     for (const int place : places) {
         names.push_back(all[static_cast<std::size_t>(place)].name);
@@ -34,7 +35,7 @@ void PrintTo(const MatchCase& c, std::ostream* out) {
 class MatchPlaces : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatchPlaces, OffersPrefixesFirstThenNamesThatHaveItAnywhere) {
-    const std::vector<machine::Place> places = map::placeList();
+    const std::vector<meaning::Place> places = map::placeList();
     EXPECT_EQ(namesOf(matchPlaces(places, GetParam().typed)), GetParam().offered);
 }
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testing::PrintToString(info.index); });
 
 TEST(MatchPlaces, AnEmptyTextOffersEveryPlaceOnce) {
-    const std::vector<machine::Place> places = map::placeList();
+    const std::vector<meaning::Place> places = map::placeList();
     const std::vector<int> all = matchPlaces(places, "");
     EXPECT_EQ(all.size(), places.size());
     EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), places.size());
@@ -118,7 +119,7 @@ TEST(FrontEndCommandTable, TakesOnlyKeysTheProgramHasNoUseFor) {
 
 TEST(HelpOverlay, FitsTheScreenAndNamesEveryCommand) {
     for (const int columns : {40, 80}) {
-        const std::vector<std::string> rows = helpRows(columns, "window");
+        const std::vector<std::string> rows = helpRows(columns, CommandFrontEnd::window);
         EXPECT_LE(rows.size(), static_cast<std::size_t>(machine::textRows)) << columns;
         std::string all;
         for (const std::string& row : rows) {
@@ -132,13 +133,13 @@ TEST(HelpOverlay, FitsTheScreenAndNamesEveryCommand) {
 }
 
 struct HelpForCase {
-    const char* frontEnd;
+    CommandFrontEnd frontEnd;
     Names listed;
     Names left;
 };
 
 void PrintTo(const HelpForCase& c, std::ostream* out) {
-    *out << c.frontEnd;
+    *out << frontEndList({c.frontEnd});
 }
 
 class HelpFor : public ::testing::TestWithParam<HelpForCase> {};
@@ -164,19 +165,26 @@ TEST_P(HelpFor, ListsOnlyTheFrontEndsOwnCommands) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FrontEnds, HelpFor,
-    ::testing::Values(
-        HelpForCase{"terminal", {"F1", "Ctrl+F", "F2", "F3", "F4"}, {"Ctrl+F5", "Alt+Enter, F11"}},
-        HelpForCase{"window", {"F1", "Ctrl+F", "F2", "F3", "F4", "Ctrl+F5", "Alt+Enter, F11"}, {}}));
+INSTANTIATE_TEST_SUITE_P(FrontEnds, HelpFor,
+                         ::testing::Values(HelpForCase{CommandFrontEnd::terminal,
+                                                       {"F1", "Ctrl+F", "F2", "F3", "F4"},
+                                                       {"Ctrl+F5", "Alt+Enter, F11"}},
+                                           HelpForCase{CommandFrontEnd::window,
+                                                       {"F1", "Ctrl+F", "F2", "F3", "F4", "Ctrl+F5",
+                                                        "Alt+Enter, F11"},
+                                                       {}}));
 
 TEST(FrontEndCommandTable, EveryRowWorksWhereItSays) {
     for (const FrontEndCommandRow& row : frontEndCommands) {
-        EXPECT_TRUE(worksIn(row, "window")) << row.keys;
-        EXPECT_EQ(worksIn(row, "terminal"), row.key.has_value()) << row.keys;
-        EXPECT_FALSE(worksIn(row, "win")) << "a whole name only";
-        EXPECT_FALSE(worksIn(row, "")) << row.keys;
+        EXPECT_TRUE(row.worksIn.contains(CommandFrontEnd::window)) << row.keys;
+        EXPECT_EQ(row.worksIn.contains(CommandFrontEnd::terminal), row.key.has_value())
+            << row.keys << ": the terminal has the commands it decodes a PC key for";
     }
+    EXPECT_EQ(frontEndList(windowAndTerminal), "window, terminal");
+    EXPECT_EQ(frontEndList({CommandFrontEnd::terminal, CommandFrontEnd::window}), "window, terminal")
+        << "in the table's order, whatever the set's";
+    EXPECT_EQ(frontEndList(windowOnly), "window");
+    EXPECT_EQ(frontEndList({}), "");
 }
 
 class Commands : public ::testing::Test {
@@ -184,15 +192,18 @@ class Commands : public ::testing::Test {
     Commands() {
         display.setScreenMode(1);
         display.hideKeyLine();
-        display.offerPlaces(map::placeList());
-        display.describe(map::mapDescription(6));
-        announcer.announce(display);
+        meaning.offerPlaces(map::placeList());
+        meaning.describe(map::mapDescription(6));
+        announcer.announce(display, meaning);
     }
-    FrontEndCommands::Outcome press(machine::KeyPress key) { return commands.key(key, display, announcer); }
+    FrontEndCommands::Outcome press(machine::KeyPress key) {
+        return commands.key(key, display, meaning, announcer);
+    }
 
     machine::Display display;
+    meaning::ScreenMeaning meaning;
     Announcer announcer;
-    FrontEndCommands commands{"window"};
+    FrontEndCommands commands{CommandFrontEnd::window};
 };
 
 TEST_F(Commands, FindByNameGoesThereAndNoKeyOfItReachesThePc) {
@@ -223,35 +234,35 @@ TEST_F(Commands, HelpOpensAndAnyKeyClosesIt) {
 }
 
 TEST_F(Commands, RepeatWhereAmIAndTheWholeSheet) {
-    EXPECT_EQ(press(machine::extendedKey(machine::scan::f1 + 1)).say,
+    EXPECT_EQ(press(machine::extendedKey(machine::scan::f2)).say,
               (Names{"Map: Texas", "Alaska and Hawaii: boxes at the lower left"}));
-    const Names where = press(machine::extendedKey(machine::scan::f1 + 2)).say;
+    const Names where = press(machine::extendedKey(machine::scan::f3)).say;
     ASSERT_EQ(where.size(), 9U);
     EXPECT_EQ(where[0], "Map: Texas");
     EXPECT_EQ(where[1], "Up: Oklahoma");
     EXPECT_EQ(where[6], "Down and left: none");
-    EXPECT_EQ(press(machine::extendedKey(machine::scan::f1 + 3)).say,
+    EXPECT_EQ(press(machine::extendedKey(machine::scan::f4)).say,
               Names{"No sheet is open: Enter opens the highlighted state's sheet"});
 
-    machine::ScreenDescription sheet;
+    meaning::ScreenDescription sheet;
     sheet.label = "Texas, page 2 of 9";
     sheet.document = {{"Texas, page 1 of 9", {{"State Capitol", {"Austin"}}}},
                       {"Texas, page 2 of 9", {{"State Song", {"Texas, Our", "Texas"}}}}};
-    display.describe(sheet);
-    EXPECT_EQ(press(machine::extendedKey(machine::scan::f1 + 3)).say,
+    meaning.describe(sheet);
+    EXPECT_EQ(press(machine::extendedKey(machine::scan::f4)).say,
               (Names{"Texas, page 1 of 9", "State Capitol: Austin", "Texas, page 2 of 9",
                      "State Song: Texas, Our Texas"}));
 }
 
 TEST_F(Commands, AnswersAreShownOnlyWhereAskedAndAnyKeyClosesThem) {
-    press(machine::extendedKey(machine::scan::f1 + 2));
+    press(machine::extendedKey(machine::scan::f3));
     EXPECT_FALSE(commands.overlay(40)) << "the window speaks its answers";
     EXPECT_FALSE(press(machine::extendedKey(machine::scan::up)).taken);
 
     commands.showAnswers(true);
     for (const int command : {2, 3}) {
         const Names said =
-            press(machine::extendedKey(static_cast<std::uint8_t>(machine::scan::f1 + command))).say;
+            press(machine::extendedKey(machine::scan::functionKeys[static_cast<std::size_t>(command)])).say;
         const auto overlay = commands.overlay(80, 23);
         ASSERT_TRUE(overlay) << command;
         EXPECT_TRUE(overlay->covers);
@@ -265,14 +276,14 @@ TEST_F(Commands, AnswersAreShownOnlyWhereAskedAndAnyKeyClosesThem) {
 
 TEST_F(Commands, AnOverlayLongerThanTheViewIsShownAPageAtATime) {
     commands.showAnswers(true);
-    machine::ScreenDescription sheet;
+    meaning::ScreenDescription sheet;
     sheet.label = "Texas, page 1 of 9";
     for (int page = 1; page <= 9; ++page) {
         const std::string title = "Texas, page " + std::to_string(page) + " of 9";
         sheet.document.push_back({title, {{"Field", {"one"}}, {"Other", {"two"}}}});
     }
-    display.describe(sheet);
-    const Names said = press(machine::extendedKey(machine::scan::f1 + 3)).say;
+    meaning.describe(sheet);
+    const Names said = press(machine::extendedKey(machine::scan::f4)).say;
 
     for (const int rows : {5, 10, 23}) {
         std::string seen;
@@ -292,19 +303,19 @@ TEST_F(Commands, AnOverlayLongerThanTheViewIsShownAPageAtATime) {
             EXPECT_NE(seen.find(" " + sentence + "\n"), std::string::npos) << rows << ": " << sentence;
         }
 
-        press(machine::extendedKey(machine::scan::f1 + 3));
+        press(machine::extendedKey(machine::scan::f4));
         press(machine::plainKey(machine::scan::pgDn));
         EXPECT_NE(commands.overlay(80, rows), first);
         press(machine::plainKey(machine::scan::pgUp));
         EXPECT_EQ(commands.overlay(80, rows), first) << "PgUp turns back";
         press(machine::extendedKey(machine::scan::up));
         EXPECT_FALSE(commands.overlay(80, rows));
-        press(machine::extendedKey(machine::scan::f1 + 3));
+        press(machine::extendedKey(machine::scan::f4));
     }
 }
 
 TEST_F(Commands, TheHelpFitsTheRowsOfTheView) {
-    commands = FrontEndCommands{"terminal"};
+    commands = FrontEndCommands{CommandFrontEnd::terminal};
     press(machine::extendedKey(machine::scan::f1));
     const auto overlay = commands.overlay(80, 23);
     ASSERT_TRUE(overlay);
@@ -314,6 +325,40 @@ TEST_F(Commands, TheHelpFitsTheRowsOfTheView) {
     ASSERT_TRUE(small);
     EXPECT_LE(small->rows.size(), 8U);
     EXPECT_EQ(small->rows.back(), " PgDn, PgUp: more; other keys close");
+}
+
+// The commands as the window and the terminal hook them in.
+TEST(CommandHook, AnswersForTheScreenPresentedAndQueuesWhereACommandGoes) {
+    meaning::ScreenMeaning meaning;
+    meaning.offerPlaces(map::placeList());
+    meaning.describe(map::mapDescription(6));
+    machine::Display display;
+    display.setScreenMode(1);
+    CommandHook hook(CommandFrontEnd::terminal, meaning);
+    EXPECT_TRUE(hook.present(display, false).empty()) << "nobody listens: the screen is not read for words";
+    meaning.describe(map::mapDescription(0)); // the program goes on before the next screen is presented
+
+    machine::InputQueue input;
+    const auto where = hook.offer(machine::extendedKey(machine::scan::f3), input);
+    ASSERT_TRUE(where);
+    ASSERT_FALSE(where->empty());
+    EXPECT_EQ(where->front(), "Map: Texas") << "the screen on show, not the one the program went on to";
+    EXPECT_FALSE(hook.offer(machine::plainKey(machine::scan::enter), input)) << "the PC's key";
+
+    ASSERT_TRUE(hook.offer(ctrlF, input));
+    for (const char c : std::string("rhode")) {
+        ASSERT_TRUE(hook.offer(typed(c), input));
+    }
+    EXPECT_TRUE(input.empty());
+    ASSERT_TRUE(hook.offer(machine::plainKey(machine::scan::enter), input));
+    const auto queued = input.pop();
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(std::get<machine::GoToPlace>(*queued), (machine::GoToPlace{45, 0}));
+
+    const std::vector<std::string> said = hook.present(display, true);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front(), "Map: California");
+    EXPECT_EQ(hook.shownMeaning().label(), "Map: California");
 }
 
 // The window's help keeps a cell clear on every side: each page fits inside the margin, and the pages

@@ -102,8 +102,8 @@ Content sheetContent() {
     Content content;
     renderFrame(machine.display(), content.frame);
     content.characters = machine::readScreenText(machine.display());
-    content.picturedWords = {machine::PicturedWords{114, 30, 93, 12, "TEXAS"}};
-    content.textRows = machine::rowsBit(8, 18);
+    content.picturedWords = {meaning::PicturedWords{114, 30, 93, 12, "TEXAS"}};
+    content.textRows = meaning::rowsBit(8, 18);
     content.nameLine = "Texas \u2014 page 1 of 9 \u2014 F1: keys";
     return content;
 }

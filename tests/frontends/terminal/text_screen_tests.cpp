@@ -16,9 +16,10 @@ using testing::ScreenModel;
 TextScreen closingScreen() {
     headless::HeadlessFrontEnd frontEnd;
     machine::Services services(frontEnd, {});
+    meaning::ScreenMeaning meaning;
     services.hideKeyLine(); // as the program does at its start
     try {
-        app::showClosingScreen(services);
+        app::showClosingScreen(services, meaning);
     } catch (const machine::RunEnded&) {
     }
     return textScreenOf(services.display());

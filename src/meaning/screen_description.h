@@ -1,17 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-namespace kestovar::machine {
+namespace kestovar::meaning {
 
-// Not the adapter's own: what the program says a screen means, for a person who cannot see it, kept with
-// the display so that every front end is handed it with the screen. Texts are code page 437 bytes, as the
-// screen shows them.
+// What the program says a screen means, for a person who cannot see it. Texts are code page 437 bytes, as
+// the screen shows them.
 
 // One thing a screen shows: a label and its value, whose parts are the rows the value stands on ("I Love
 // You," and "California"), each without the spaces around it. A line of its own (a university, a point
@@ -86,45 +82,4 @@ constexpr bool isDescribedRow(const ScreenDescription& description, int row) {
 // A field's value as one text: its parts joined with single spaces.
 std::string fieldValue(const DescribedField& field);
 
-// A place the program can go to at once (a state): its postal code ("TX"; empty for a place that has none
-// of its own) and its name ("Texas"). The program offers them in its own order; a place is named by its
-// number in that order.
-struct Place {
-    std::string code;
-    std::string name;
-
-    bool operator==(const Place&) const = default;
-};
-
-// The input that takes the program to a place: on the map the highlight moves there, from a sheet the
-// program first returns to the map; with a page from 1 up, the place's sheet is then opened at that page.
-struct GoToPlace {
-    int place = 0;
-    int page = 0;
-
-    bool operator==(const GoToPlace&) const = default;
-};
-
-// The place whose postal code or whole name this is, without regard to case, '_' and '-' taken as spaces
-// ("tx", "Texas", "new_york"); none when no place has it.
-std::optional<int> findPlace(std::span<const Place> places, std::string_view text);
-
-// "goto TX", "goto TX page 2": the trace line of the input as the program took it.
-std::string traceLineOf(const GoToPlace& request, std::span<const Place> places);
-
-// The script token "goto:TX", "goto:Texas", "goto:New_York", "goto:TX/2" (a page after a slash): the place as
-// written and the page; none when the text is no goto token.
-struct GoToToken {
-    std::string place;
-    int page = 0;
-    // The option that named the place ("--state"), empty for a script's token: a place the program does
-    // not offer is then the user's mistake, refused before the program waits, not passed over.
-    std::string namedBy;
-};
-// A sheet's pages are counted from 1; a goto to a page beyond them would open nothing.
-inline constexpr int largestPageAsked = 9;
-std::optional<GoToToken> goToFromToken(std::string_view token);
-// The token the text starts as when it is meant for a goto ("goto:..."), whether or not it is one.
-bool looksLikeGoTo(std::string_view token);
-
-} // namespace kestovar::machine
+} // namespace kestovar::meaning

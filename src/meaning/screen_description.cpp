@@ -1,0 +1,19 @@
+#include "meaning/screen_description.h"
+
+namespace kestovar::meaning {
+
+std::string fieldValue(const DescribedField& field) {
+    std::string value;
+    for (const std::string& part : field.parts) {
+        if (part.empty()) {
+            continue;
+        }
+        if (!value.empty()) {
+            value += ' ';
+        }
+        value += part;
+    }
+    return value;
+}
+
+} // namespace kestovar::meaning
