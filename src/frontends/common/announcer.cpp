@@ -1,5 +1,6 @@
 #include "frontends/common/announcer.h"
 
+#include "frontends/common/spoken_words.h"
 #include "host/cp437_unicode.h"
 
 #include <algorithm>
@@ -227,6 +228,14 @@ void addFieldsOnce(std::vector<std::string>& said, const std::vector<meaning::De
     }
 }
 
+// Sentences as a listener hears them: the screen's abbreviations read as their words.
+std::vector<std::string> heard(std::vector<std::string> sentences) {
+    for (std::string& sentence : sentences) {
+        sentence = spokenWords(sentence);
+    }
+    return sentences;
+}
+
 // A screen described anew is read row against row; within one description a row of text seen before
 // anywhere has only moved (the screen scrolled for a failure's message).
 bool seenBefore(const std::vector<std::string>& before, const std::string& row, std::size_t r,
@@ -270,7 +279,8 @@ std::vector<std::string> Announcer::announce(const machine::Display& display,
             addFieldsOnce(said, description.fields, fieldsSaid);
             continue;
         }
-        if (row.empty() || (sameGrid && seenBefore(rows_, row, r, rowAgainstRow)) ||
+        if (row.empty() || meaning::isQuietRow(description, screenRow) ||
+            (sameGrid && seenBefore(rows_, row, r, rowAgainstRow)) ||
             (describedAnew && saidIn(description.label, row))) {
             continue;
         }
@@ -284,6 +294,7 @@ std::vector<std::string> Announcer::announce(const machine::Display& display,
     bellMeanings_ = meaning.bellMeanings();
     columns_ = text.columns;
     rows_ = std::move(rows);
+    said = heard(std::move(said));
     if (!said.empty()) {
         lastSaid_ = said;
     }
@@ -302,30 +313,30 @@ std::vector<std::string> screenLines(const machine::Display& display) {
 std::vector<std::string> whereAmI(const machine::Display& display, const meaning::ScreenMeaning& meaning) {
     const meaning::ScreenDescription& description = meaning.description();
     if (description.label.empty()) {
-        return screenLines(display);
+        return heard(screenLines(display));
     }
     std::vector<std::string> said{utf8OfBytes(description.label)};
     addFields(said, description.ways);
-    return said;
+    return heard(std::move(said));
 }
 
 std::vector<std::string> wholeDocument(const machine::Display& display,
                                        const meaning::ScreenMeaning& meaning) {
     const meaning::ScreenDescription& description = meaning.description();
     if (description.label.empty()) {
-        return screenLines(display);
+        return heard(screenLines(display));
     }
     std::vector<std::string> said;
     if (description.document.empty()) {
         said.push_back(utf8OfBytes(description.label));
         addFields(said, description.fields);
-        return said;
+        return heard(std::move(said));
     }
     for (const meaning::DescribedPage& page : description.document) {
         said.push_back(utf8OfBytes(page.label));
         addFields(said, page.fields);
     }
-    return said;
+    return heard(std::move(said));
 }
 
 } // namespace kestovar::frontends

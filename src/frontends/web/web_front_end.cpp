@@ -3,6 +3,7 @@
 #include "frontends/common/key_mapping.h"
 #include "frontends/common/place_finder.h"
 #include "frontends/common/sound_and_touch.h"
+#include "frontends/common/spoken_words.h"
 #include "machine/display.h"
 
 #include <emscripten.h>
@@ -105,9 +106,9 @@ EM_JS(void, kestovar_page_wait_for_key, (), {
 // What a screen reader is to be told of the screen just presented and what the page shows as its text, in
 // steps: begin with the screen's label, the words to say (empty when nothing changed), the part of them
 // that is the bell's reason (empty for none) and the place and page it shows (-1 and 0 for a screen of no
-// place), then each field of the program's description, each way on from it, each line of the screen that
-// the description does not stand for, and each page of the whole the screen is part of with its fields,
-// then end. UTF-8.
+// place), then each field of the program's description (a listed value's items after it), each way on from
+// it, each line of the screen that the description does not stand for, and each page of the whole the
+// screen is part of with its fields, then end. UTF-8.
 EM_JS(void, kestovar_page_describe_begin, (const char* label, const char* spoken, const char* reason, int place,
                                            int page), {
     Module.page.describe.begin(UTF8ToString(label), UTF8ToString(spoken), UTF8ToString(reason), place, page);
@@ -115,6 +116,11 @@ EM_JS(void, kestovar_page_describe_begin, (const char* label, const char* spoken
 
 EM_JS(void, kestovar_page_describe_field, (const char* label, const char* value), {
     Module.page.describe.field(UTF8ToString(label), UTF8ToString(value));
+});
+
+// One item of the field handed over last, whose value is a list.
+EM_JS(void, kestovar_page_describe_item, (const char* text), {
+    Module.page.describe.item(UTF8ToString(text));
 });
 
 EM_JS(void, kestovar_page_describe_way, (const char* label, const char* value), {
@@ -133,6 +139,10 @@ EM_JS(void, kestovar_page_describe_page_field, (const char* label, const char* v
     Module.page.describe.pageField(UTF8ToString(label), UTF8ToString(value));
 });
 
+EM_JS(void, kestovar_page_describe_page_item, (const char* text), {
+    Module.page.describe.pageItem(UTF8ToString(text));
+});
+
 EM_JS(void, kestovar_page_describe_end, (), {
     Module.page.describe.end();
 });
@@ -141,6 +151,11 @@ EM_JS(void, kestovar_page_describe_end, (), {
 // and name. UTF-8.
 EM_JS(void, kestovar_page_offer_place, (const char* code, const char* name), {
     Module.page.offerPlace(UTF8ToString(code), UTF8ToString(name));
+});
+
+// One of the screen's abbreviations and the words it stands for, for the page to mark it. UTF-8.
+EM_JS(void, kestovar_page_offer_abbreviation, (const char* letters, const char* words), {
+    Module.page.offerAbbreviation(UTF8ToString(letters), UTF8ToString(words));
 });
 
 EM_JS(void, kestovar_page_bell, (), {
@@ -344,6 +359,10 @@ WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys,
                         BellSound::seconds, BellSound::rampSeconds, BellSound::loudness,
                         static_cast<double>(TouchPress::longPressMs), TouchPress::slop,
                         static_cast<int>(FindPrompt::longestText));
+    for (const Abbreviation& abbreviation : screenAbbreviations) {
+        kestovar_page_offer_abbreviation(std::string(abbreviation.letters).c_str(),
+                                         std::string(abbreviation.words).c_str());
+    }
 }
 
 WebFrontEnd::~WebFrontEnd() {
@@ -390,10 +409,20 @@ void WebFrontEnd::describe(const machine::Display& display) {
     kestovar_page_describe_begin(fieldSentence({description.label, {}}).c_str(), spoken.c_str(),
                                  reason.c_str(), description.place, description.page);
     auto handOver = [](const meaning::DescribedField& field, auto hand) {
-        hand(fieldSentence({field.label, {}}).c_str(), fieldSentence({{}, field.parts}).c_str());
+        hand(fieldSentence({field.label, {}}).c_str(),
+             fieldSentence({{}, field.parts, field.listed}).c_str());
+    };
+    // A listed value, handed over whole, then item by item.
+    auto handItems = [](const meaning::DescribedField& field, auto handItem) {
+        for (const std::string& part : field.parts) {
+            if (field.listed && !part.empty()) {
+                handItem(fieldSentence({{}, {part}}).c_str());
+            }
+        }
     };
     for (const meaning::DescribedField& field : description.fields) {
         handOver(field, kestovar_page_describe_field);
+        handItems(field, kestovar_page_describe_item);
     }
     for (const meaning::DescribedField& way : description.ways) {
         handOver(way, kestovar_page_describe_way);
@@ -408,6 +437,7 @@ void WebFrontEnd::describe(const machine::Display& display) {
         kestovar_page_describe_page(fieldSentence({page.label, {}}).c_str());
         for (const meaning::DescribedField& field : page.fields) {
             handOver(field, kestovar_page_describe_page_field);
+            handItems(field, kestovar_page_describe_page_item);
         }
     }
     kestovar_page_describe_end();

@@ -5,10 +5,12 @@ import { record } from "./statistics.js";
 import { offerStartAgain } from "./controls.js";
 import { quietMs } from "./speech.js";
 
-// parts: { statistics, status, input, screen, bell, speech, links, places, textView, applicationName,
-// placesOffered() (once the program has offered every place), dataFiles(), dropDataFiles() }.
+// parts: { statistics, status, input, screen, bell, speech, links, places, abbreviations (filled as the
+// program offers them), textView, applicationName, placesOffered() (once the program has offered every
+// place), dataFiles(), dropDataFiles() }.
 export function createBridge(parts) {
-  const { statistics, status, input, screen, bell, speech, links, places, textView, applicationName } = parts;
+  const { statistics, status, input, screen, bell, speech, links, places, abbreviations, textView, applicationName } =
+    parts;
   // The screen being handed over: { label, spoken, reason, place, page, fields, ways, lines, document }.
   let described = null;
   // The tab's title and the page's address follow the screen once the keys pause, as the live region
@@ -64,6 +66,9 @@ export function createBridge(parts) {
     bell: () => bell.ring(),
     offerPlace(code, name) {
       places.push({ code, name });
+    },
+    offerAbbreviation(letters, words) {
+      abbreviations.push({ letters, words });
     },
     describe: {
       begin(label, spoken, reason, place, page) {
