@@ -66,7 +66,8 @@ if [[ -n "$module" ]]; then
         { echo "without the window module the default choice said (status $status): $chosen"; exit 1; }
     status=0
     asked=$(DISPLAY=:0 "$prefix/usr/bin/kestovar" --frontend window 2>&1) || status=$?
-    [[ $status -eq 1 && $asked == "kestovar: the window is not installed: there is no "*kestovar-window.so* ]] ||
+    # It names the place beside the program where this install puts the module, not the configured one.
+    [[ $status -eq 1 && $asked == "kestovar: the window is not installed: there is no $module "* ]] ||
         { echo "without the window module --frontend window said (status $status): $asked"; exit 1; }
 fi
 echo "installed tree works"

@@ -13,18 +13,21 @@ namespace {
 
 // Found as the data folder is: the build tree's for a program run from the build tree, else the copy
 // installed beside the program (so an installed tree can be moved), else the configured install location.
+// Where neither is there, the place beside the program, where this install would have put it.
 std::filesystem::path windowModulePath() {
     if (runFromBuildTree()) {
         return KESTOVAR_BUILD_WINDOW_MODULE;
     }
+    std::error_code error;
+    std::filesystem::path installed = KESTOVAR_INSTALL_WINDOW_MODULE;
     if (const auto exeDir = executableDir(); !exeDir.empty()) {
-        auto beside = exeDir / KESTOVAR_WINDOW_MODULE_FROM_BIN;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(beside, error)) {
+        auto beside = (exeDir / KESTOVAR_WINDOW_MODULE_FROM_BIN).lexically_normal();
+        if (std::filesystem::is_regular_file(beside, error) ||
+            !std::filesystem::is_regular_file(installed, error)) {
             return beside;
         }
     }
-    return KESTOVAR_INSTALL_WINDOW_MODULE;
+    return installed;
 }
 
 } // namespace
