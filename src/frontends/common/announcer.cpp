@@ -107,9 +107,9 @@ std::string detailOf(const std::string& label) {
     return colon == std::string::npos ? label : label.substr(colon + 2);
 }
 
-// A described text, code page 437 bytes, as a listener takes it: blanks and zero bytes read as one space,
-// none before tight punctuation, the drawing characters as spaces.
-std::string spokenBytes(std::string_view text) {
+} // namespace
+
+std::string describedText(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size());
     for (const char c : text) {
@@ -119,11 +119,9 @@ std::string spokenBytes(std::string_view text) {
     return utf8OfBytes(tidied(bytes));
 }
 
-} // namespace
-
 std::string fieldSentence(const meaning::DescribedField& field) {
-    std::string label = spokenBytes(field.label);
-    std::string value = spokenBytes(meaning::fieldValue(field));
+    std::string label = describedText(field.label);
+    std::string value = describedText(meaning::fieldValue(field));
     if (label.empty()) {
         return value;
     }

@@ -5,6 +5,7 @@
 #include "meaning/screen_meaning.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestovar::frontends {
@@ -23,6 +24,10 @@ std::vector<std::string> readableLines(const std::vector<std::string>& rows);
 // Sentences as one utterance: each begins with a capital (a reason such as "no state that way" is a
 // sentence of its own there) and ends with a full stop unless it ends with one already.
 std::string spokenText(const std::vector<std::string>& sentences);
+
+// A described text (code page 437 bytes) as UTF-8, as the screen shows it: blanks and zero bytes read as
+// one space, none before tight punctuation, the drawing characters as spaces.
+std::string describedText(std::string_view text);
 
 // A described field as one sentence: "State Song: I Love You, California" (its parts joined with spaces,
 // a list's items with ", ", spaces inside them read as one), the value alone for a line without a label,

@@ -13,7 +13,7 @@ bool isLetterOrDigit(char c) {
 
 // Whether the letters stand at `at` as a whole: "ft" in "20,320 ft" and "ft." but not in "aircraft".
 bool showsWhole(std::string_view text, std::size_t at, std::string_view letters) {
-    if (text.compare(at, letters.size(), letters) != 0) {
+    if (!std::string_view(text.data() + at, text.size() - at).starts_with(letters)) {
         return false;
     }
     const std::size_t end = at + letters.size();

@@ -5,6 +5,8 @@ import { record } from "./statistics.js";
 import { offerStartAgain } from "./controls.js";
 import { quietMs } from "./speech.js";
 
+const itemsOf = (items) => items.split("\n").slice(0, -1);
+
 // parts: { statistics, status, input, screen, bell, speech, links, places, abbreviations (filled as the
 // program offers them), textView, applicationName, placesOffered() (once the program has offered every
 // place), dataFiles(), dropDataFiles() }.
@@ -74,12 +76,9 @@ export function createBridge(parts) {
       begin(label, spoken, reason, place, page) {
         described = { label, spoken, reason, place, page, fields: [], ways: [], lines: [], document: [] };
       },
-      field(label, value) {
-        described.fields.push([label, value, []]);
-      },
-      // One item of the field handed over last, which is a list.
-      item(text) {
-        described.fields.at(-1)[2].push(text);
+      // items: a listed value's items, each ended by a line break; empty for a value that is no list.
+      field(label, value, items) {
+        described.fields.push([label, value, itemsOf(items)]);
       },
       way(label, value) {
         described.ways.push([label, value, []]);
@@ -91,11 +90,8 @@ export function createBridge(parts) {
       page(label) {
         described.document.push({ label, fields: [] });
       },
-      pageField(label, value) {
-        described.document.at(-1).fields.push([label, value, []]);
-      },
-      pageItem(text) {
-        described.document.at(-1).fields.at(-1)[2].push(text);
+      pageField(label, value, items) {
+        described.document.at(-1).fields.push([label, value, itemsOf(items)]);
       },
       end() {
         const screenNow = described;
