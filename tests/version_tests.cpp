@@ -37,7 +37,7 @@ const Program programs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, VersionOption, ::testing::ValuesIn(programs),
-                         [](const auto& info) { return testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 } // namespace
 } // namespace kestovar

@@ -2,11 +2,12 @@
 // The browser page beside js-dos, the way a DOS program is run in a browser today, in one run of Debian's
 // Chromium (headless, no GPU): interleaved rounds, medians.
 //
-//   renderer memory (PSS of the tab's renderer) at start: the page on its title, js-dos with a mode 4
-//     COM program of our own on its screen (the same program bench/peer.sh hands DOSBox)
+//   renderer memory (PSS of the tab's renderer, and its own part: anonymous and shared memory) at start:
+//     the page on its title, js-dos with a mode 4 COM program of our own on its screen (the same program
+//     bench/peer.sh hands DOSBox)
 //   the page's renderer memory over 10,000 moves on the map (from the page's statistics hook)
 //   the page's key to frame (a real key press to the frame drawn, and to the next animation frame) at
-//     three canvas sizes, in both looks
+//     three canvas sizes, in both looks, with the canvas size the page's statistics name
 //   the bytes a first visit and a second one fetch from a server that sends no validators
 //
 //   node bench/page/peer.mjs [WEB_BUILD_DIR]       (default build-web; ROUNDS=5, MOVES=10000;
@@ -91,18 +92,36 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 
 const browser = await playwright.launch({ executablePath: chromium, args: ["--no-sandbox"] });
 const cdp = await browser.newBrowserCDPSession();
+// The renderers of pages: each new window also starts one for the browser's own interface (its
+// address bar's pop-up, run with --top-chrome-webui), which is no page's and is left out.
+const isPageRenderer = (pid) => {
+  try {
+    return !readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0").includes("--top-chrome-webui");
+  } catch {
+    return false;
+  }
+};
 const renderers = async () =>
-  (await cdp.send("SystemInfo.getProcessInfo")).processInfo.filter((p) => p.type === "renderer").map((p) => p.id);
-const pssMb = (pids) =>
+  (await cdp.send("SystemInfo.getProcessInfo")).processInfo
+    .filter((p) => p.type === "renderer" && isPageRenderer(p.id))
+    .map((p) => p.id);
+// A field of smaps_rollup in MB, summed over the processes. Pss shares the pages of Chromium's own
+// program among every process that maps them (other browsers on the machine too), so it moves with how
+// many run; Pss_Anon and Pss_Shmem are the renderer's own memory, which the page's work decides.
+const rollupMb = (pids, field) =>
   pids.reduce((sum, pid) => {
     try {
-      return sum + Number(/Pss:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"))[1]);
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+      return sum + Number(new RegExp(`^${field}:\\s+(\\d+)`, "m").exec(rollup)[1]);
     } catch {
       return sum;
     }
   }, 0) / 1024;
+const pssMb = (pids) => rollupMb(pids, "Pss");
+const ownMb = (pids) => rollupMb(pids, "Pss_Anon") + rollupMb(pids, "Pss_Shmem");
 
-// A new tab in a context of its own, with the renderer it was given.
+// A new tab in a context of its own: the renderers that may be its own (the browser may hand it the spare
+// renderer it keeps started, older than the tab) and those its context started.
 async function openTab(url, viewport, ready) {
   const context = await browser.newContext({ viewport, serviceWorkers: "block" });
   const before = new Set(await renderers());
@@ -111,11 +130,23 @@ async function openTab(url, viewport, ready) {
   await page.goto(url);
   await page.waitForFunction(ready, null, { timeout: 60000, polling: 10 });
   const loadMs = Date.now() - started;
-  // The renderers the new tab's context started: the tab's own (the largest) and those the browser
-  // starts beside it.
-  const all = (await renderers()).filter((pid) => !before.has(pid));
-  const pids = [all.reduce((a, b) => (pssMb([a]) >= pssMb([b]) ? a : b))];
-  return { context, page, pids, all, loadMs };
+  const candidates = await renderers();
+  const all = candidates.filter((pid) => !before.has(pid));
+  return { context, page, candidates, all, loadMs };
+}
+// Each candidate's memory now: pid → { pss, own }.
+const sample = (pids) => new Map(pids.map((pid) => [pid, { pss: pssMb([pid]), own: ownMb([pid]) }]));
+// Which candidate is the tab's renderer: the one whose memory grows when the tab holds 64 MB for a moment
+// (asked once its figures are taken, which the probe would disturb).
+async function tabRenderer(tab) {
+  const before = sample(tab.candidates);
+  await tab.page.evaluate(() => {
+    globalThis.benchProbe = new Uint8Array(64 << 20).fill(1);
+  });
+  const after = sample(tab.candidates);
+  await tab.page.evaluate(() => delete globalThis.benchProbe);
+  const growth = (pid) => (after.get(pid)?.own ?? 0) - (before.get(pid)?.own ?? 0);
+  return tab.candidates.reduce((a, b) => (growth(a) >= growth(b) ? a : b));
 }
 const pageReady = () => globalThis.kestovarPage?.stats.waiting && kestovarPage.stats.firstPresentMs != null;
 const peerReady = () => globalThis.peerCi?.width() === 320;
@@ -127,7 +158,7 @@ const settled = (page) =>
 const pause = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-const figures = { page: [], peer: [], pageAll: [], peerAll: [], pageLoad: [], peerLoad: [] };
+const figures = { page: [], peer: [], pageOwn: [], peerOwn: [], pageAll: [], peerAll: [], pageLoad: [], peerLoad: [] };
 for (let round = 0; round < rounds; round++) {
   for (const which of round % 2 ? ["peer", "page"] : ["page", "peer"]) {
     const tab =
@@ -135,8 +166,12 @@ for (let round = 0; round < rounds; round++) {
         ? await openTab(`${origin}/`, { width: 1024, height: 800 }, pageReady)
         : await openTab(`${origin}/js-dos/`, { width: 1024, height: 800 }, peerReady);
     await pause(1000); // the screen up for a while, as bench/peer.sh leaves DOSBox's
-    figures[which].push(pssMb(tab.pids));
-    figures[`${which}All`].push(pssMb(tab.all));
+    const now = sample(tab.candidates);
+    const all = pssMb(tab.all);
+    const own = now.get(await tabRenderer(tab));
+    figures[which].push(own.pss);
+    figures[`${which}Own`].push(own.own);
+    figures[`${which}All`].push(all);
     figures[`${which}Load`].push(tab.loadMs);
     await tab.context.close();
   }
@@ -168,9 +203,17 @@ for (const look of ["sharp", "crt"]) {
       await tab.page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
     }
     const stats = await tab.page.evaluate(() => kestovarPage.stats);
+    // The page's own figures for the canvas the keys were drawn into.
+    // (a page without them: the canvas's backing, from the element)
+    const canvas = stats.drawn
+      ? stats.drawn.canvas.join("x")
+      : await tab.page.evaluate(() => ["width", "height"].map((k) => document.getElementById("screen")[k]).join("x"));
+    const atSize = stats.byCanvas?.[canvas] ?? { keyToPresentMs: [] };
     keyToFrame.push({
       look,
       box,
+      canvas,
+      keys: atSize.keyToPresentMs.length,
       present: median(stats.keyToPresentMs.slice(first)),
       paint: median(stats.keyToPaintMs.slice(first)),
     });
@@ -181,6 +224,7 @@ for (const look of ["sharp", "crt"]) {
 // Memory over the moves: the map, Right and Left in turn; beside it, for scale, the same key presses on a
 // page of nothing but a key listener, which is what the browser's own handling of them costs.
 const memory = [];
+const ownMemory = [];
 const controlPage = "<!doctype html><title>keys</title><script>addEventListener('keydown', () => {});</script>";
 for (const control of [false, true]) {
   const tab = control
@@ -191,7 +235,7 @@ for (const control of [false, true]) {
     await settled(tab.page);
   }
   await pause(500);
-  const row = [pssMb(tab.pids)];
+  const samples = [sample(tab.candidates)];
   for (let k = 1; k <= moves; k++) {
     await tab.page.keyboard.press(k % 2 ? "ArrowRight" : "ArrowLeft");
     if (k % 2500 === 0 || k === moves) {
@@ -199,10 +243,12 @@ for (const control of [false, true]) {
         await settled(tab.page);
       }
       await pause(500);
-      row.push(pssMb(tab.pids));
+      samples.push(sample(tab.candidates));
     }
   }
-  memory.push(row);
+  const pid = await tabRenderer(tab);
+  memory.push(samples.map((at) => at.get(pid).pss));
+  ownMemory.push(samples.map((at) => at.get(pid).own));
   await tab.context.close();
 }
 
@@ -261,6 +307,11 @@ console.log(
   `| the tab's renderer memory (PSS) at start | ${mb(pageStart)} | ${mb(peerStart)} | ${(pageStart / peerStart).toFixed(2)} × |`,
 );
 console.log(
+  `| the tab's renderer's own memory (its PSS less Chromium's program: Pss_Anon + Pss_Shmem) at start | ` +
+    `${mb(median(figures.pageOwn))} | ${mb(median(figures.peerOwn))} | ` +
+    `${(median(figures.pageOwn) / median(figures.peerOwn)).toFixed(2)} × |`,
+);
+console.log(
   `| memory (PSS) of every renderer the new tab's context started, at start | ` +
     `${mb(median(figures.pageAll))} | ${mb(median(figures.peerAll))} | ` +
     `${(median(figures.pageAll) / median(figures.peerAll)).toFixed(2)} × |`,
@@ -270,17 +321,25 @@ console.log(
     `${(median(figures.pageLoad) / median(figures.peerLoad)).toFixed(2)} × |`,
 );
 console.log("");
-console.log("| renderer memory (PSS) after N moves | the page | a page of only a key listener |");
-console.log("|---|---|---|");
+console.log(
+  "| after N moves | the page's renderer (PSS) | its own memory | a page of only a key listener (PSS) | its own memory |",
+);
+console.log("|---|---|---|---|---|");
 const growth = (row, i) => `${mb(row[i])} (${((100 * row[i]) / row[0] - 100).toFixed(1)} %)`;
 memory[0].forEach((value, i) => {
-  console.log(`| ${Math.min(i * 2500, moves)} | ${growth(memory[0], i)} | ${growth(memory[1], i)} |`);
+  console.log(
+    `| ${Math.min(i * 2500, moves)} | ${growth(memory[0], i)} | ${growth(ownMemory[0], i)} | ` +
+      `${growth(memory[1], i)} | ${growth(ownMemory[1], i)} |`,
+  );
 });
 console.log("");
-console.log("| look | screen box | key → frame drawn | key → next animation frame |");
-console.log("|---|---|---|---|");
+console.log("| look | screen box | canvas (the page's statistics) | key → frame drawn | key → next animation frame |");
+console.log("|---|---|---|---|---|");
 for (const row of keyToFrame) {
-  console.log(`| ${row.look} | ${row.box.join("×")} | ${row.present.toFixed(2)} ms | ${row.paint.toFixed(2)} ms |`);
+  console.log(
+    `| ${row.look} | ${row.box.join("×")} | ${row.canvas} (${row.keys} keys) | ${row.present.toFixed(2)} ms | ` +
+      `${row.paint.toFixed(2)} ms |`,
+  );
 }
 console.log("");
 console.log(

@@ -44,7 +44,9 @@ std::vector<machine::KeyPress> commandKeys() {
 
 } // namespace
 
-int main() {
+// Only memory running out throws past the program's own catch of its failures; it ends the run as an abort,
+// which the page shows as "The program stopped".
+int main() { // NOLINT(bugprone-exception-escape)
     const std::vector<machine::KeyPress> programKeys = commandKeys();
     meaning::ScreenMeaning meaning;
     frontends::web::WebFrontEnd frontEnd(programKeys, meaning);

@@ -58,11 +58,13 @@ HostFileRead readInto(const std::filesystem::path& path, std::size_t maxBytes, B
     }
     // One byte more than the bound tells a file that grew, or whose size the system does not know, from one
     // that fits. The buffer grows as the bytes come, from the size the file system gives, so that the bound
-    // is never allocated for a small file.
+    // is never allocated for a small file; the first size is at most the limit, so it fits a size_t (32 bits
+    // in the browser) whatever the file's.
     const std::size_t limit = overBound == OverBound::refuse ? maxBytes + 1 : maxBytes;
     constexpr std::size_t firstChunk = std::size_t{64} * 1024;
     std::size_t got = 0;
-    bytes.resize(std::min<std::uint64_t>(limit, std::max<std::uint64_t>(read.fileSize + 1, firstChunk)));
+    bytes.resize(static_cast<std::size_t>(
+        std::min<std::uint64_t>(limit, std::max<std::uint64_t>(read.fileSize + 1, firstChunk))));
     while (got < limit) {
         if (got == bytes.size()) {
             bytes.resize(std::min(limit, bytes.size() * 2));

@@ -12,6 +12,24 @@
 
 namespace kestovar::host {
 
+const FileCalls& systemFileCalls() {
+    static const FileCalls calls{
+        // open takes its mode as a C variadic argument, which only a call can pass on.
+        .open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+        .write = ::write,
+        .fsync = ::fsync,
+        .close = ::close,
+        .stat = ::stat,
+        .lstat = ::lstat,
+        .linkat = ::linkat,
+        .renameat2 = ::renameat2,
+        .link = ::link,
+        .rename = ::rename,
+        .unlink = ::unlink,
+    };
+    return calls;
+}
+
 namespace {
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
@@ -28,12 +46,13 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, std::ra
 }
 
 // A named temporary file beside the target, for file systems without unnamed ones.
-int createNamedTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
+int createNamedTemporary(const FileCalls& calls, const std::filesystem::path& target,
+                         std::filesystem::path& name) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = temporaryName(target, random);
         // O_EXCL: never take over a file that is there already, be it another writer's temporary file.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = calls.open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -52,32 +71,33 @@ bool unsupported(int error) {
 // replace, else (where the file system cannot) a hard link and the removal of the old name. A file system
 // with neither (some network and FUSE ones) gets a look before the rename, which a writer racing in between
 // could still beat. 0, or -1 with errno EEXIST when the name is taken.
-int renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+int renameWithoutReplacing(const FileCalls& calls, const std::filesystem::path& from,
+                           const std::filesystem::path& to) {
+    if (calls.renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
     }
     if (!unsupported(errno)) {
         return -1;
     }
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
+    if (calls.link(from.c_str(), to.c_str()) == 0) {
+        calls.unlink(from.c_str());
         return 0;
     }
     if (!unsupported(errno)) {
         return -1;
     }
     struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
+    if (calls.lstat(to.c_str(), &info) == 0) {
         errno = EEXIST;
         return -1;
     }
-    return ::rename(from.c_str(), to.c_str());
+    return calls.rename(from.c_str(), to.c_str());
 }
 
 } // namespace
 
-OutputFile::OutputFile(std::filesystem::path target, Existing existing)
-    : target_(std::move(target)), existing_(existing) {}
+OutputFile::OutputFile(std::filesystem::path target, Existing existing, const FileCalls& calls)
+    : target_(std::move(target)), existing_(existing), calls_(calls) {}
 
 OutputFile::~OutputFile() {
     discard();
@@ -92,11 +112,11 @@ void OutputFile::fail(const std::string& reason) {
 
 void OutputFile::discard() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        calls_.close(fd_);
         fd_ = -1;
     }
     if (!temporary_.empty()) {
-        ::unlink(temporary_.c_str());
+        calls_.unlink(temporary_.c_str());
         temporary_.clear();
     }
 }
@@ -104,14 +124,15 @@ void OutputFile::discard() {
 bool OutputFile::open() {
     struct stat info {};
     // Only a replacing file can land on a folder or a device; a kept one never takes a name in use.
-    if (existing_ == Existing::replace && ::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (existing_ == Existing::replace && calls_.stat(target_.c_str(), &info) == 0 &&
+        !S_ISREG(info.st_mode)) {
         fail("it is not a regular file");
         return false;
     }
     // An unnamed file in the target's folder, linked in at commit: nothing is left if the process dies.
-    fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = calls_.open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        fd_ = createNamedTemporary(target_, temporary_);
+        fd_ = createNamedTemporary(calls_, target_, temporary_);
     }
     if (fd_ < 0) {
         fail(std::strerror(errno));
@@ -125,7 +146,7 @@ void OutputFile::write(std::string_view bytes) {
         return;
     }
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = calls_.write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -146,7 +167,7 @@ bool OutputFile::prepare() {
     }
     // The data must be on the disk before the name points at it, or a crash could leave an empty file
     // under the target's name.
-    if (::fsync(fd_) != 0 && errno != EINVAL) {
+    if (calls_.fsync(fd_) != 0 && errno != EINVAL) {
         fail(std::strerror(errno));
         return false;
     }
@@ -158,7 +179,7 @@ bool OutputFile::prepare() {
         int linked = -1;
         for (int attempt = 0; attempt < 100 && linked != 0; ++attempt) {
             named = temporaryName(target_, random);
-            linked = ::linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW);
+            linked = calls_.linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW);
             if (linked != 0 && errno != EEXIST) {
                 break;
             }
@@ -169,7 +190,7 @@ bool OutputFile::prepare() {
         }
         temporary_ = named;
     }
-    const int closed = ::close(fd_);
+    const int closed = calls_.close(fd_);
     fd_ = -1;
     if (closed != 0) {
         fail(std::strerror(errno));
@@ -192,7 +213,7 @@ bool OutputFile::publish() {
         }
         return false;
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) {
         fail(std::strerror(errno));
         return false;
     }
@@ -207,7 +228,7 @@ OutputFile::Claim OutputFile::claim(const std::filesystem::path& name) {
         }
         return Claim::failed;
     }
-    if (renameWithoutReplacing(temporary_, name) != 0) {
+    if (renameWithoutReplacing(calls_, temporary_, name) != 0) {
         if (errno == EEXIST) {
             return Claim::taken;
         }

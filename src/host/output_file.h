@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace kestovar::host {
 
@@ -19,9 +23,32 @@ namespace kestovar::host {
 // replaced. Names chosen by the program (numbered screenshots, the sources of a folder) are written so.
 enum class Existing { replace, keep };
 
+// The system calls an OutputFile makes, each with the system's own signature and way of failing (-1 with
+// errno), in one table so that a test can stand in for a file system without unnamed files, renameat2 or
+// hard links, or one that fails at any step.
+struct FileCalls {
+    std::function<int(const char* path, int flags, mode_t mode)> open;
+    std::function<ssize_t(int fd, const void* bytes, std::size_t count)> write;
+    std::function<int(int fd)> fsync;
+    std::function<int(int fd)> close;
+    std::function<int(const char* path, struct stat* info)> stat;
+    std::function<int(const char* path, struct stat* info)> lstat;
+    std::function<int(int fromFolder, const char* from, int toFolder, const char* to, int flags)> linkat;
+    std::function<int(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)>
+        renameat2;
+    std::function<int(const char* from, const char* to)> link;
+    std::function<int(const char* from, const char* to)> rename;
+    std::function<int(const char* path)> unlink;
+};
+
+// The host's own calls.
+const FileCalls& systemFileCalls();
+
 class OutputFile {
   public:
-    explicit OutputFile(std::filesystem::path target, Existing existing = Existing::replace);
+    // `calls` must outlive the file.
+    explicit OutputFile(std::filesystem::path target, Existing existing = Existing::replace,
+                        const FileCalls& calls = systemFileCalls());
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -53,6 +80,7 @@ class OutputFile {
 
     std::filesystem::path target_;
     Existing existing_;
+    const FileCalls& calls_;
     std::filesystem::path temporary_; // empty while the temporary file has no name
     int fd_ = -1;
     std::string error_;

@@ -15,6 +15,7 @@ namespace kestovar::frontends {
 namespace {
 
 struct NoOptions {};
+void registerNoOptions(OptionRegistry&, NoOptions&) {}
 
 std::unique_ptr<machine::FrontEnd> makeHeadless(const NoOptions&, const FrontEndContext& context) {
     if (!context.say) {
@@ -74,7 +75,7 @@ constexpr FrontEndMaker<TerminalOptions> makeTerminal = nullptr;
 // Designated fields: name, purpose, suitsHere, suitsWhen, unsuitedBecause, inputEndedMeans; built and
 // newSetup come from the options type, the registrar and the maker.
 constexpr std::array table = {
-    frontEndRow<NoOptions, nullptr, makeHeadless>({
+    frontEndRow<NoOptions, registerNoOptions, makeHeadless>({
         .name = "headless",
         .purpose = "no display: for scripts, screenshots and traces",
         .inputEndedMeans = "the keys typed ahead (--keys, --keys-file) ran out before the program ended",

@@ -94,6 +94,8 @@ class Display {
     int pixelWidth() const {
         return mode_ == 2 || (mode_ == 0 && columns_ == wideColumns) ? widePixelWidth : narrowPixelWidth;
     }
+    // The same in every mode, but the display's as its width is.
+    // NOLINTNEXTLINE(readability-convert-member-functions-to-static)
     int pixelHeight() const { return screenPixelHeight; }
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }

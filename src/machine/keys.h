@@ -245,7 +245,7 @@ class KeyString {
         : bytes_{static_cast<char>(key.character != 0 ? key.character : 0), static_cast<char>(key.scanCode)},
           size_(key.character != 0 ? 1 : 2) {}
 
-    constexpr std::string_view view() const { return std::string_view(bytes_.data(), size_); }
+    constexpr std::string_view view() const { return {bytes_.data(), size_}; }
     std::string str() const { return std::string(view()); }
     friend constexpr bool operator==(const KeyString& a, std::string_view b) { return a.view() == b; }
 

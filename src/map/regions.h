@@ -6,6 +6,7 @@
 #include "map/region_table.h"
 #include "meaning/screen_meaning.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -49,12 +50,9 @@ constexpr int largestMarkerSize() {
 }
 
 constexpr bool everyMarkerFitsTheLargestCross() {
-    for (const RegionRow& row : regionTable) {
-        if (row.markerSize < 0 || row.markerSize > largestMarkerSize()) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(regionTable.begin(), regionTable.end(), [](const RegionRow& row) {
+        return row.markerSize >= 0 && row.markerSize <= largestMarkerSize();
+    });
 }
 static_assert(everyMarkerFitsTheLargestCross());
 

@@ -151,7 +151,7 @@ $P from-png big.png out.pic)", 1, "larger than 320x200", {"out.pic"}},
     BadInputCase{"PackOfAnOverWideValue",
         R"(mkdir src && $F unpack data/kestovar.dat src && grep -v '^capitol' src/TX.toml > TX.toml && { cat TX.toml; printf 'capitol = "'; head -c 200000 /dev/zero | tr '\0' x; printf '"\n'; } > src/TX.toml && $F pack src out.dat)",
         1, "(200000 bytes)", {"out.dat"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST(BadInput, FactsUnpackReplacesSourcesOnlyWithForce) {

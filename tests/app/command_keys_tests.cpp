@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"char:8 char:2 char:5 Up", 8, 3},
                       CommandCase{"char:H Up", 8, 1}, // 72 alone is not the extended Up
                       CommandCase{"F1 F10 Tab Space Backspace Ins Del char:a char:Z char:0 Esc", 27, 10}),
-    [](const auto& info) { return testing::testNameOf(info.param.keys); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.keys); });
 
 TEST(ReadCommandKey, LeavesTheKeysAfterTheCommandInTheBuffer) {
     Machine machine;

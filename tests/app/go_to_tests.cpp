@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Places, GoToPlaceCase,
                                            PlaceCase{"the upper peninsula", "goto:Michigan_(upper_peninsula)",
                                                      23},
                                            PlaceCase{"Hawaii", "goto:HI", 49}),
-                         [](const auto& info) { return testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST_F(GoTo, AlaskaLoadsTheInsetAndBackLoadsTheMainMap) {
     const auto went = run("Space goto:AK goto:TX");

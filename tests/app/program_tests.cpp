@@ -98,7 +98,7 @@ std::vector<Move> pathTo(RegionIndex from,
                 }
                 return path;
             }
-            if (!cameFrom.count(*to)) {
+            if (!cameFrom.contains(*to)) {
                 cameFrom[*to] = {r, code};
                 work.push(*to);
             }
@@ -123,7 +123,7 @@ std::vector<Move> coveringWalk() {
     RegionIndex at = 0;
     while (visited.size() < static_cast<std::size_t>(map::regionCount) || !switchesLeft.empty()) {
         const auto path = pathTo(at, [&](RegionIndex r, CommandCode code, RegionIndex to) {
-            return !visited.count(to) || switchesLeft.count({r, code});
+            return !visited.contains(to) || switchesLeft.contains({r, code});
         });
         EXPECT_FALSE(path.empty());
         if (path.empty()) {
@@ -152,7 +152,8 @@ class Program : public ::testing::Test {
     void SetUp() override { testing::writeFixturePictures(data.path()); }
 
     // The map screen must show exactly this Region's cross in colour 2 and its name line.
-    void expectHighlighted(const frontends::Frame& frame, RegionIndex region, const std::string& where) {
+    static void expectHighlighted(const frontends::Frame& frame, RegionIndex region,
+                                  const std::string& where) {
         ASSERT_EQ(frame.width, 320) << where;
         EXPECT_EQ(pixelsOf(frame, magenta), crossOf(region)) << where << ": Region " << region;
         EXPECT_EQ(frameTextRow(frame, 23, 2, 15, grey),
@@ -351,7 +352,8 @@ Cell cellAt(const frontends::Frame& frame, int row, int column) {
                 bool same = true;
                 for (int r = 0; r < 8 && same; ++r) {
                     for (int c = 0; c < 8 && same; ++c) {
-                        const bool set = machine::glyphRow(static_cast<std::uint8_t>(ch), r) & (0x80 >> c);
+                        const bool set =
+                            (machine::glyphRow(static_cast<std::uint8_t>(ch), r) & (0x80 >> c)) != 0;
                         same = frame.at((column - 1) * 8 + c, (row - 1) * 8 + r) == (set ? ink : paper);
                     }
                 }
@@ -478,7 +480,7 @@ TEST_F(Program, ReadsTheUsersSettingsFileAndTheCommandLineWins) {
     EXPECT_EQ(testing::runCommand(withKeys, environment).status, 3) << "--keys replaced the file's keys";
 
     std::vector<std::string> noConfig = run;
-    noConfig.push_back("--no-config");
+    noConfig.emplace_back("--no-config");
     const auto without = testing::runCommand(noConfig, environment);
     EXPECT_EQ(without.status, 2) << "no front end chosen, no display, no terminal";
 

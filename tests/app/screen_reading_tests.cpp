@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScreenPlace,
                                            WhereCase{"Space goto:TX/2 PgDn Esc", texas, "TX", 0},
                                            WhereCase{"Space goto:Michigan_(upper_peninsula)/3", 23, "", 3},
                                            WhereCase{"Space goto:MI/9", 48, "MI", 9}),
-                         [](const auto& info) { return testing::testNameOf(info.param.keys); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.keys); });
 
 TEST(PageLabel, NamesTheSheetAndThePageOfNine) {
     EXPECT_EQ(facts::pageLabel("Texas", 2), "Texas, page 2 of 9");
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         OffTheStatesCase{"above the boxes", 0, insetLinks[0].x0, insetLinks[0].y0 - 1, std::nullopt},
         OffTheStatesCase{"the inset from Hawaii", 49, 150, 150, 0},
         OffTheStatesCase{"the inset from Alaska, through Hawaii", 50, 5, 5, 0}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 } // namespace
 } // namespace kestovar::map

@@ -19,13 +19,10 @@ constexpr std::uint32_t magenta = 0xAA00AA;
 
 bool bundledDataBuilt() {
     const std::filesystem::path data = KESTOVAR_DATA_BUILD_DIR;
-    for (const char* name :
-         {"kestovar.dat", "kestovar.000", "kestovar.001", "kestovar.002", "kestovar.004"}) {
-        if (!std::filesystem::exists(data / name)) {
-            return false;
-        }
-    }
-    return true;
+    const std::initializer_list<const char*> names = {"kestovar.dat", "kestovar.000", "kestovar.001",
+                                                      "kestovar.002", "kestovar.004"};
+    return std::all_of(names.begin(), names.end(),
+                       [&data](const char* name) { return std::filesystem::exists(data / name); });
 }
 
 TEST(BundledData, TexasSheetNamesAustinAsItsCapital) {
@@ -137,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The boxes off the west coast where the inset's states stand.
         ClickCase{"Alaskas box off the west coast", 6, 20, 150, alaska},
         ClickCase{"Hawaiis box off the west coast", california, 30, 165, hawaii}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(BundledMapClick, APressOnTheHighlightedStateOpensItsSheetAsEnterDoes) {
     if (!bundledDataBuilt()) {

@@ -337,8 +337,8 @@ constexpr std::array animalKinds{
 const AnimalKind* animalKind(std::string designation) {
     std::transform(designation.begin(), designation.end(), designation.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto found = std::find_if(animalKinds.begin(), animalKinds.end(),
-                                    [&](const AnimalKind& k) { return k.designation == designation; });
+    const auto* const found = std::find_if(animalKinds.begin(), animalKinds.end(),
+                                           [&](const AnimalKind& k) { return k.designation == designation; });
     return found == animalKinds.end() ? nullptr : &*found;
 }
 
@@ -531,7 +531,8 @@ std::optional<std::string> officeholderDateProblem(const KeyBlock& block) {
         if (!std::regex_match(comment, match, tookOffice)) {
             return "not a date: " + comment;
         }
-        const auto month = std::find(monthAbbreviations.begin(), monthAbbreviations.end(), match[2].str());
+        const auto* const month =
+            std::find(monthAbbreviations.begin(), monthAbbreviations.end(), match[2].str());
         if (month == monthAbbreviations.end()) {
             return "not a month as page 1 writes it: " + match[2].str();
         }
@@ -550,8 +551,8 @@ std::optional<std::string> officeholderDateProblem(const KeyBlock& block) {
         return !c.starts_with("# Took office: ") && std::regex_search(c, changeIn1991);
     });
     const std::string* missing = commentStartingWith(block, "# No source found: ");
-    const bool dayMissing =
-        missing && (missing->find("day") != std::string::npos || missing->find("month") != std::string::npos);
+    const bool dayMissing = missing != nullptr && (missing->find("day") != std::string::npos ||
+                                                   missing->find("month") != std::string::npos);
     if (changed && !dated && !dayMissing) {
         return "took office in 1991, but no day is given and none is said to be missing";
     }

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortRule,
                                            ShortRuleCase{"aboveOnePixelShort", -1, titleSpare - 1, true},
                                            ShortRuleCase{"belowOnePixelShort", 1, titleSpare - 1, true},
                                            ShortRuleCase{"belowJustLongEnough", 1, titleSpare, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using Pixel = std::pair<int, int>;
 
@@ -336,7 +336,7 @@ std::vector<std::string> marginProblems(const Picture& map,
     }
     if (rule.mainland && areas.size[static_cast<std::size_t>(area)] !=
                              *std::max_element(areas.size.begin(), areas.size.end())) {
-        problems.push_back("the cross is not on the largest grey area");
+        problems.emplace_back("the cross is not on the largest grey area");
     }
     return problems;
 }
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MarginCase{"main", map::mainMap, {}, {markerMargin, false}},
                       MarginCase{"inset", map::insetMap, {}, {markerMargin, false}},
                       MarginCase{"alaskaInland", map::insetMap, {alaska}, {alaskaInland, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The check must see a single pixel taken from a marker's room, and only where the room is required.
 struct DamageCase {
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"rhodeIslandUnderItsBar", 45, 1, 1, {markerMargin, false}, true},
                       DamageCase{"alaskaSixOut", alaska, -6, -6, {alaskaInland, true}, true},
                       DamageCase{"alaskaSevenOut", alaska, 15, 0, {alaskaInland, true}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 } // namespace
 } // namespace kestovar::picture_tool

@@ -184,8 +184,8 @@ TEST_P(BundledMap, ShowsTheKeysOnTheLastRow) {
 INSTANTIATE_TEST_SUITE_P(Pictures, BundledMap,
                          ::testing::Values(MapCase{"kestovar-000.png", map::mainMap},
                                            MapCase{"kestovar-004.png", map::insetMap}),
-                         [](const auto& info) {
-                             return std::string(info.param.picture == map::mainMap ? "main" : "inset");
+                         [](const auto& testCase) {
+                             return std::string(testCase.param.picture == map::mainMap ? "main" : "inset");
                          });
 
 TEST(BundledMainMap, MichigansPeninsulasAreSeparateAreas) {
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TouchingStates,
                                                "connecticutTouchesRhodeIsland", {44, 45, 43}, true, true},
                                            TouchCase{"utahTouchesColorado", {7, 8}, true, true},
                                            TouchCase{"michigansJoined", {23, 48}, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TouchingStates, AreCaughtWhenABorderOfTheRealMapIsRemoved) {
     // The bundled map with the black pixels between the Connecticut and Rhode Island markers turned grey.
@@ -317,7 +317,7 @@ TEST_P(BundledInfoBackground, ExplainsThePageKeysOutsideTheTextArea) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BundledInfoBackground,
                          ::testing::Values(InfoCase{"kestovar-001.png"}, InfoCase{"kestovar-002.png"}),
-                         [](const auto& info) { return std::string(info.param.file).substr(9, 3); });
+                         [](const auto& testCase) { return std::string(testCase.param.file).substr(9, 3); });
 
 TEST(BundledTitle, AsksForAKeyAndNamesTheVersion) {
     machine::Display display;

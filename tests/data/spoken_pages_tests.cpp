@@ -151,16 +151,16 @@ TEST_P(EveryBundledPage, SaysEveryWordItShowsEachFieldOnceUnderItsWholeLabelAndN
             EXPECT_EQ(count, 1U) << label;
         }
         EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << "the fields in screen order";
-        if (headingOfPage.count(page) != 0) {
+        if (headingOfPage.contains(page)) {
             EXPECT_EQ(std::count(shown.said.begin(), shown.said.end(), headingOfPage.at(page)), 1);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, EveryBundledPage, ::testing::Range(0, map::regionCount),
-                         [](const auto& info) {
-                             return testing::testNameOf(std::to_string(info.param) + " " +
-                                                        std::string(map::placeOf(info.param).name));
+                         [](const auto& testCase) {
+                             return testing::testNameOf(std::to_string(testCase.param) + " " +
+                                                        std::string(map::placeOf(testCase.param).name));
                          });
 
 // The sentences the issue of the words dropped and mispaired named, as the bundled sheets say them.
@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SpokenCase{"NV", 5, "Senators: Harry Reid (Democrat), Richard Bryan (Democrat)"},
                       SpokenCase{"TX", 1, "State Area: 268,601 square miles"},
                       SpokenCase{"Texas", 1, "Population, 1990 estimate: 16,986,510"}),
-    [](const auto& info) {
-        return testing::testNameOf(std::string(info.param.state) + " " + std::to_string(info.param.page));
+    [](const auto& testCase) {
+        return testing::testNameOf(std::string(testCase.param.state) + " " +
+                                   std::to_string(testCase.param.page));
     });
 
 } // namespace

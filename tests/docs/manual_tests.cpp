@@ -129,7 +129,7 @@ const ToolCase tools[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolManual, ::testing::ValuesIn(tools),
-                         [](const auto& info) { return testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 } // namespace
 } // namespace kestovar

@@ -68,7 +68,7 @@ TEST_F(FactFile, AMissingFactFileIsCreatedEmpty) {
 
 // The one check of a fact file the program's page and the tools take.
 TEST(FactFileCheck, TakesWholeRecordsUpToTheProgramsAndSaysWhyNot) {
-    for (const std::size_t records : {0, 1, 49, 50}) {
+    for (const std::size_t records : {0U, 1U, 49U, 50U}) {
         EXPECT_EQ(factFileProblem(records * recordLength), "") << records << " records";
     }
     EXPECT_EQ(factFileProblem(100), "it is 100 bytes, not a whole number of records (a fact file holds 50 "

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetPointerCase{"click:0,0 click:319,199 wheel:up", "PgDn PgDn PgUp"},
                       SheetPointerCase{"rclick:160,100", "Esc"},
                       SheetPointerCase{"wheel:down wheel:down rclick:3,3 Right", "PgDn PgDn Esc Right"}),
-    [](const auto& info) { return testing::testNameOf(info.param.pointer); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.pointer); });
 
 TEST(InfoSheet, ThreeQueuedPgDnShowPagesTwoThreeAndFourInTurn) {
     TempDir data;

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding, ::testing::Values(
     DecodeCase{"Surrogate", "\xED\xA0\x80", Status::invalid, 0, 3},
     DecodeCase{"PastTheLastCodePoint", "\xF4\x90\x80\x80", Status::invalid, 0, 4},
     DecodeCase{"NoSuchLead", "\xF5\x80\x80\x80", Status::invalid, 0, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "host/host_file.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OddFiles,
                                            OddFileCase{"device", linkToZero, HostFileError::notRegular},
                                            OddFileCase{"danglingLink", danglingLink, HostFileError::notFound},
                                            OddFileCase{"missing", nothing, HostFileError::notFound}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(HostFile, RefusesAFileOverTheBoundByItsSizeAlone) {
     // Given a sparse file far larger than the bound, which would take long to read

@@ -1,7 +1,7 @@
 // The one way the programs write a message, and the messages of the programs as a user meets them: for
 // each hostile command line, the exit status, the whole of standard error and what is left on disk.
 #include "host/message_line.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -146,10 +146,10 @@ TEST_P(ProgramMessages, SayWhatWentWrongOnOneSafeLine) {
     EXPECT_EQ(result.status, c.status) << result.errors;
     EXPECT_EQ(errors, c.errors);
     std::vector<std::string> expected = c.leftBehind;
-    expected.push_back("mute\x1b]0;owned\a.toml");
-    expected.push_back("twice.toml");
-    expected.push_back("linked.toml");
-    expected.push_back("here");
+    expected.emplace_back("mute\x1b]0;owned\a.toml");
+    expected.emplace_back("twice.toml");
+    expected.emplace_back("linked.toml");
+    expected.emplace_back("here");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(testing::fileNamesIn(dir.path()), expected);
 }
@@ -220,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
                     0,
                     "",
                     {longName + ".png", longName + ".txt"}}),
-    [](const ::testing::TestParamInfo<ProgramCase>& info) { return testing::testNameOf(info.param.name); });
+    [](const ::testing::TestParamInfo<ProgramCase>& testCase) {
+        return testing::testNameOf(testCase.param.name);
+    });
 
 #ifdef KESTOVAR_PICTURE_BINARY
 TEST(ToolMessages, PictureWritesUnderTheLongestName) {
@@ -274,7 +276,7 @@ TEST(ProgramOutput, ToAFullDiskIsAFailureSaidInOneLine) {
     runs.push_back({picture, "info", dataDir + "/kestovar.000"});
 #endif
     for (const std::vector<std::string>& run : runs) {
-        std::vector<std::string> command{"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
+        std::vector<std::string> command{"sh", "-c", R"(exec "$0" "$@" >/dev/full)"};
         command.insert(command.end(), run.begin(), run.end());
         const CommandResult result = runCommand(command);
         const std::string name = fs::path(run.front()).filename().string();

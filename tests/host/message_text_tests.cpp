@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Printable, ::testing::Values(
     TextCase{"Long", "abcdefghijklmnop", "abcdefghij... (16 bytes)"},
     TextCase{"LongCountsCharactersNotBytes", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9x",
              "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9... (21 bytes)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST(Printable, AFiftyMegabyteValueBecomesOneShortLine) {

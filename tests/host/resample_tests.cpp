@@ -1,6 +1,6 @@
 #include "host/resample.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 

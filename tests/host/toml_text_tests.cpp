@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SourceText, ::testing::Values(
     SourceTextCase{"BackslashBeforeALetter", "x = \"a\\\xc3\xa9\"", "no escape"},
     // Found by the fuzz target: an error early on the line did not stop toml++ from meeting the letter.
     SourceTextCase{"LetterInALiteralAfterABadValue", "abbreviation = 0ND\x1c 'e\xc2\xbe'", "column 23"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 } // namespace
@@ -83,7 +83,7 @@ TEST(ParserProblem, NamesTheRedefinedKeyAsTheSourceWroteIt) {
         {"\"a=b\" = 1\n\"a=b\" = 2\n", 2, "cannot redefine existing integer '\"a=b\"'",
          "cannot redefine existing integer \"a=b\""},
         {"'\x1b[2J' = 1\n'\x1b[2J' = 2\n", 2, "cannot redefine existing integer ''\x1b[2J'\x1b'",
-         "cannot redefine existing integer \"\\x1b[2J\""},
+         R"(cannot redefine existing integer "\x1b[2J")"},
         {"a.b = 1\na.b.c = 1\n", 2,
          "Error while parsing key-value pair: cannot redefine existing integer as dotted key-value pair",
          "Error while parsing key-value pair: cannot redefine existing integer as dotted key-value pair"},
@@ -107,7 +107,7 @@ TEST(ParserProblem, ShowsABareValueInTheQuotesItNeeds) {
          "capitol: Austin needs double quotes: capitol = \"Austin\""},
         {"\"data-dir\" = /home/me/my data\n", 1,
          "data-dir: /home/me/my data needs double quotes: data-dir = \"/home/me/my data\""},
-        {"dir = C:\\x\"y\n", 1, "dir: C:\\x\"y needs double quotes: dir = \"C:\\\\x\\\"y\""},
+        {"dir = C:\\x\"y\n", 1, R"(dir: C:\x"y needs double quotes: dir = "C:\\x\"y")"},
         {"mute = tru\n", 1, "mute: tru needs double quotes: mute = \"tru\""},
         {"mute = true false\n", 1, "the parser's words"},
         {"scale = 12abc\n", 1, "the parser's words"},

@@ -3,7 +3,7 @@
 #include "frontends/window/window_options.h"
 #include "launcher/command_line.h"
 #include "launcher/settings_file.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,8 +17,8 @@ using testing::TempDir;
 
 // The choices as one line, so that a case states all of them at once; the names are the option tables'.
 std::string described(const LaunchChoices& choices) {
-    const WindowOptions* window = optionsOf<WindowOptions>(choices.frontEnds);
-    const TerminalOptions* terminal = optionsOf<TerminalOptions>(choices.frontEnds);
+    const auto* window = optionsOf<WindowOptions>(choices.frontEnds);
+    const auto* terminal = optionsOf<TerminalOptions>(choices.frontEnds);
     if (!window || !terminal) {
         return "no window or terminal options";
     }
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      nullptr,
                      {},
                      replaced(defaults, "keys=", "keys=Enter Esc")}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(SettingsFile, IsInTheUsersConfigurationFolder) {
     UserEnvironment environment;
@@ -402,9 +402,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--keys-file", "/no/such/file"}, "--keys-file: \"/no/such/file\" is not a file"},
         UsageCase{{"--facts", "/no/such/file"}, "--facts: \"/no/such/file\" is not a file"},
         UsageCase{{"--facts", "/"}, "--facts: \"/\" is not a file"}),
-    [](const auto& info) {
+    [](const auto& testCase) {
         std::string name;
-        for (const auto& argument : info.param.arguments) {
+        for (const auto& argument : testCase.param.arguments) {
             name += argument + " ";
         }
         return testing::testNameOf(name);

@@ -1,5 +1,5 @@
 #include "launcher/display_probe.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kestovar::frontends {
@@ -27,8 +28,8 @@ class FakeDisplayServer {
   public:
     enum class Answer { bytes, silence, close };
 
-    FakeDisplayServer(const std::filesystem::path& path, Answer answer, std::string bytes = {})
-        : path_(path), answer_(answer), bytes_(std::move(bytes)) {
+    FakeDisplayServer(std::filesystem::path path, Answer answer, std::string bytes = {})
+        : path_(std::move(path)), answer_(answer), bytes_(std::move(bytes)) {
         listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;

@@ -4,7 +4,7 @@
 #include "frontends/registry/front_ends.h"
 #include "launcher/command_line.h"
 #include "launcher/help_text.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -80,7 +80,8 @@ TEST(FrontEndTable, EachRowRegistersItsOwnOptionsAndNoOneElses) {
             EXPECT_TRUE(seen.insert(name).second) << name << " is registered by two front ends";
         }
     }
-    EXPECT_TRUE(seen.count("scale") && seen.count("terminal-graphics")) << "the window's and the terminal's";
+    EXPECT_TRUE(seen.contains("scale") && seen.contains("terminal-graphics"))
+        << "the window's and the terminal's";
 }
 
 TEST(FrontEndTable, AFrontEndLeftOutOfTheBuildMakesNothing) {

@@ -1,5 +1,5 @@
 #include "launcher/module_check.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where the user's folders are: the choice of the screenshot folder from what the environment says.
 #include "launcher/user_folders.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"a relative home counts as none", nullptr, "", "ann", ""},
         FolderCase{"user-dirs under a relative home", typicalUserDirs, "", "ann", ""},
         FolderCase{"a relative variable and no home", nullptr, "photos", "", ""}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(UserDirs, HomeIsPutInOnlyAsAWholeFolderName) {
     EXPECT_EQ(userDirFrom("XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", "XDG_PICTURES_DIR", "/home/ann"),

@@ -26,8 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Decimals,
                          ::testing::Values(0, 7, 10, -1, 255, 2147483647, -2147483648LL,
                                            std::numeric_limits<long long>::max(),
                                            std::numeric_limits<long long>::min()),
-                         [](const auto& info) {
-                             const long long value = info.param;
+                         [](const auto& testCase) {
+                             const long long value = testCase.param;
                              return (value < 0 ? "Minus" : "") +
                                     (value < 0 ? std::to_string(value).substr(1) : std::to_string(value));
                          });

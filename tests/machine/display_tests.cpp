@@ -1,7 +1,7 @@
 #include "machine/display.h"
 #include "machine/failure.h"
 #include "machine/font.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Grid, Locate,
                                            LocateCase{40, 1, 0, false}, LocateCase{40, 1, 41, false},
                                            LocateCase{80, 25, 80, true}, LocateCase{80, 1, 81, false},
                                            LocateCase{80, -1, 5, false}),
-                         [](const auto& info) {
-                             const LocateCase& c = info.param;
+                         [](const auto& testCase) {
+                             const LocateCase& c = testCase.param;
                              return "Width" + std::to_string(c.mode) + "Row" +
                                     testing::testNameOf(std::to_string(c.row)) + "Column" +
                                     std::to_string(c.column);

@@ -1,7 +1,7 @@
 #include "machine/display.h"
 #include "machine/draw_string.h"
 #include "machine/failure.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ Display screenWithPen(int x, int y, int colour) {
 
 Pixels drawn(const Display& display, int colour) {
     const auto list = testing::pixelsWithColour(display, colour);
-    return Pixels(list.begin(), list.end());
+    return {list.begin(), list.end()};
 }
 
 struct StrokeCase {
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         StrokeCase{"br3r1", {{103, 100}, {104, 100}}, {104, 100}}, StrokeCase{"BU2bd2", {}, {100, 100}},
         StrokeCase{"r0", {{100, 100}}, {100, 100}},
         StrokeCase{"r02l1u1d2", {{100, 100}, {101, 100}, {102, 100}, {101, 99}, {101, 101}}, {101, 101}}),
-    [](const auto& info) { return testing::testNameOf(info.param.drawString); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.drawString); });
 
 TEST(DrawString, LeadingZerosAreDecimal) {
     Display display = screenWithPen(50, 50, 1);
@@ -114,8 +114,8 @@ TEST_P(MalformedDrawStrings, FailWithoutDrawingAnything) {
 INSTANTIATE_TEST_SUITE_P(Strings, MalformedDrawStrings,
                          ::testing::Values("r", "r5x", "q1", "b", "bz3", "r-1", "r5u", "m10,10", "r+2",
                                            "\x80"),
-                         [](const auto& info) {
-                             return testing::testNameOf(info.param) + std::to_string(info.index);
+                         [](const auto& testCase) {
+                             return testing::testNameOf(testCase.param) + std::to_string(testCase.index);
                          });
 
 TEST(DrawString, ParserVisitsMovesInOrder) {

@@ -1,5 +1,5 @@
 #include "machine/failure.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCode, FailureText, ::testing::Values(
                 "\nPermission denied in module KESTOVAR at address 1000:0460\n"},
     FailureCase{ErrorCode::pathFileAccessError, 75, "Path/File access error",
                 "\nPath/File access error in module KESTOVAR at address 1000:04B0\n"}),
-    [](const auto& info) { return testing::testNameOf(info.param.message); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.message); });
 // clang-format on
 
 } // namespace

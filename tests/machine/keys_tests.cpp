@@ -1,6 +1,6 @@
 #include "machine/key_buffer.h"
 #include "machine/keys.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"F10", "\0\x44"s}, TokenCase{"Enter", "\r"}, TokenCase{"Esc", "\x1B"},
                       TokenCase{"Tab", "\t"}, TokenCase{"Space", " "}, TokenCase{"Backspace", "\b"},
                       TokenCase{"char:H", "H"}, TokenCase{"char:8", "8"}),
-    [](const auto& info) { return testing::testNameOf(info.param.token); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.token); });
 
 // Names without regard to case; the character of char: as it is written.
 struct CaseCase {
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyTokenCase,
                                            CaseCase{"esc", "Esc"}, CaseCase{"f10", "F10"},
                                            CaseCase{"bAcKsPaCe", "Backspace"}, CaseCase{"CHAR:h", "char:h"},
                                            CaseCase{"Char:H", "char:H"}),
-                         [](const auto& info) { return testing::testNameOf(info.param.token); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.token); });
 
 TEST(KeyBuffer, KeepsFifteenKeysInTheOrderTyped) {
     KeyBuffer buffer;
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                      ShiftState::alt,
                      std::nullopt,
                      std::nullopt}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(ModifierRules, LettersAreAsciiLettersOfEitherCase) {
     for (const char c : std::string_view("azAZmQ")) {

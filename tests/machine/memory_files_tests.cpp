@@ -1,9 +1,8 @@
 // The program's files handed to the machine in memory, as the browser page hands them, must read exactly
 // as the same files in a data folder.
-#include "app/run_program.h"
 #include "machine/failure.h"
 #include "machine/picture_file.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordReads, ::testing::Values(
     RecordCase{"WhollyPastTheEnd", 7, 30},
     RecordCase{"FarPastTheEnd", 2147483647, 30},
     RecordCase{"OfAnEmptyFile", 1, 0}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 class MemoryFiles : public ::testing::Test {
@@ -138,32 +137,6 @@ TEST_F(MemoryFiles, OpenAMissingRecordFileEmptyWithoutCreatingIt) {
     EXPECT_EQ(machine.services->field(1, 0), std::string(recordLength, '\0'));
     EXPECT_FALSE(std::filesystem::exists(dir / "new.dat"));
     EXPECT_EQ(failureOf([&] { machine.services->readRecord(1, 0); }), ErrorCode::badRecordNumber);
-}
-
-TEST_F(MemoryFiles, RunTheWholeProgramAsTheFolderDoes) {
-    testing::writeFixturePictures(dir.path());
-    testing::writeBytes(dir / "kestovar.dat", testing::distinctFactFile(50));
-    std::vector<MemoryFile> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        files.push_back({entry.path().filename().string(), testing::readBytes(entry.path())});
-    }
-    const std::string keys = "Enter Right Down Enter PgDn";
-    std::vector<frontends::Frame> screens;
-    for (bool memory : {false, true}) {
-        MachineOptions options = memory ? inMemory(files) : MachineOptions{};
-        options.dataDir = dir.path();
-        frontends::headless::HeadlessFrontEnd frontEnd;
-        meaning::ScreenMeaning meaning;
-        EXPECT_EQ(testing::runProgramWithKeys(frontEnd, meaning, std::move(options), keys),
-                  machine::inputEndedExitStatus);
-        screens.push_back(frontEnd.lastFrame());
-    }
-    EXPECT_EQ(screens[0].pixels, screens[1].pixels);
-    const auto& pixels = screens[1].pixels;
-    ASSERT_FALSE(pixels.empty());
-    EXPECT_NE(std::count(pixels.begin(), pixels.end(), pixels.front()),
-              static_cast<std::ptrdiff_t>(pixels.size()))
-        << "the info sheet is one flat colour: nothing was read";
 }
 
 } // namespace

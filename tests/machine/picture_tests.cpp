@@ -1,6 +1,6 @@
 #include "machine/failure.h"
 #include "machine/picture_file.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "it holds 8192 bytes, not the 16384 of the whole display memory"},
         WholeScreenCase{"cut short", pictureBytes(0xB800, 0, 0x4000, 8993),
                         "its header promises 16384 bytes but it has only 8993 after it"}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(PictureFileFormat, TheHeaderIsReadLittleEndianOrNotAtAll) {
     const auto header =

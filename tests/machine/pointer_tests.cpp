@@ -2,7 +2,7 @@
 #include "machine/input_queue.h"
 #include "machine/pointer.h"
 #include "script/key_script.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointerTokenCase{"rclick:7,80", {PointerAction::secondaryPress, 7, 80}, "rclick 7 80"},
         PointerTokenCase{"wheel:up", {PointerAction::wheelUp, 0, 0}, "wheel up"},
         PointerTokenCase{"wheel:down", {PointerAction::wheelDown, 0, 0}, "wheel down"}),
-    [](const auto& info) { return testing::testNameOf(info.param.token); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.token); });
 
 class BadPointerTokens : public ::testing::TestWithParam<const char*> {};
 
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Tokens, BadPointerTokens,
                                            "click:", "click:,5", "click:5,", "click:-1,2", "click:+3,2",
                                            "click:01,2", "click:1,2,3", "click:a,b", "click:1;2", "rclick:",
                                            "wheel:", "wheel:left", "wheel:up:1", "clicks:1,1", "Clicks:1,1"),
-                         [](const auto& info) { return testing::testNameOf(info.param); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param); });
 
 PointerEvent click(int x) {
     return PointerEvent{PointerAction::primaryPress, x, 0};

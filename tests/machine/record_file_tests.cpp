@@ -1,6 +1,6 @@
 #include "machine/failure.h"
 #include "machine/record_file.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <cstdlib>
 #include <functional>

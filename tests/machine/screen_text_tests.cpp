@@ -1,6 +1,6 @@
 #include "machine/font.h"
 #include "machine/screen_text.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 #include <string>

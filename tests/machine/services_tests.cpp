@@ -3,7 +3,7 @@
 #include "machine/picture_file.h"
 #include "machine/services.h"
 #include "script/key_script.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"80 column text first cell", {2, 0}, "click:7,7", 0, 0},
                       PlaceCase{"40 column text cell", {1, 0}, "click:17,199", 2, 24},
                       PlaceCase{"40 column text keeps it on the screen", {1, 0}, "click:639,0", 39, 0}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(Point, GivesThePixelsColourAndMinusOneOffTheScreen) {
     Machine machine;

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BorderCase{"five wide, second pixel", 5, 161, kansas},
                       BorderCase{"one wide, as near to both goes to the lower Region", 1, 160, kansas},
                       BorderCase{"three wide, middle pixel as near to both", 3, 161, kansas}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST_F(DrawnMap, IsWorkedOutFromThePictureAsItWasLoadedNotAsDrawnOnSince) {
     // Given a state's area on the screen, kept when the picture was loaded

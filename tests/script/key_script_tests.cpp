@@ -1,7 +1,7 @@
 // The key script's text: its tokens, comments and errors, and the compact steps it parses to.
 #include "machine/go_to_place.h"
 #include "script/key_script.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"only comments", "# nothing\n   # at all\n", {}},
         TextCase{"a hash inside a token", "char:# shot:a#b.png", {"char:#", "shot:a#b.png"}},
         TextCase{"Windows line ends", "Enter\r\n# x\r\nEsc\r\n", {"Enter", "Esc"}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(KeyScript, AnUnknownTokenIsNamedInTheErrorAndNothingIsKept) {
     for (const char* bad :

@@ -4,7 +4,7 @@
 #include "meaning/screen_meaning.h"
 #include "script/key_script.h"
 #include "script/scripted_input.h"
-#include "support/test_support.h"
+#include "support/machine_support.h"
 
 #include <gtest/gtest.h>
 

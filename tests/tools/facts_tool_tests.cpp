@@ -87,7 +87,7 @@ void writeText(const fs::path& path, const std::string& text) {
 
 std::string readText(const fs::path& path) {
     const std::vector<std::uint8_t> bytes = testing::readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
+    return {bytes.begin(), bytes.end()};
 }
 
 // The 50 sample sources, with the Texas source changed by `changeTexas`.
@@ -236,8 +236,7 @@ const std::vector<RefusalCase>& refusalCases() {
          texasSource([](Entries& e) { setEntry(e, "capitol", tomlQuoted("Austin, the capital city")); }),
          {"Texas (TX.toml), line", "capitol", "\"Austin, the capital city\"", "24 characters", "its 16"}},
         {"line of a group wider than its field",
-         texasSource(
-             [](Entries& e) { setEntry(e, "motto", "[\"Friendship\", \"One line too long here\"]"); }),
+         texasSource([](Entries& e) { setEntry(e, "motto", R"(["Friendship", "One line too long here"])"); }),
          {"Texas (TX.toml", "motto2", "\"One line too long here\"", "22 characters", "its 16"}},
         {"character that code page 437 cannot show",
          texasSource([](Entries& e) { setEntry(e, "extraLines", "[\"Tolls cost 5 \u20AC\"]"); }),
@@ -264,7 +263,7 @@ const std::vector<RefusalCase>& refusalCases() {
          texasSource([](Entries& e) { setEntry(e, "motto1", tomlQuoted("Friendship")); }),
          {"Texas (TX.toml", "motto1", "motto"}},
         {"group with more lines than fields",
-         texasSource([](Entries& e) { setEntry(e, "song", "[\"Texas,\", \"Our\", \"Texas\"]"); }),
+         texasSource([](Entries& e) { setEntry(e, "song", R"(["Texas,", "Our", "Texas"])"); }),
          {"Texas (TX.toml", "song", "3 lines", "the 2 of song1 to song2"}},
         {"word wider than the field it would start",
          texasSource([](Entries& e) { setEntry(e, "motto", tomlQuoted("Supercalifragilistic is a word")); }),
@@ -383,7 +382,7 @@ std::string factFileWithOddBytes() {
     setField(facts::indexOf(facts::Field::capitol), std::string(16, '\0'));
     setField(facts::indexOf(facts::Field::incorporation1), std::string("Dec. 29, 1845 \0\0", 16));
     setField(facts::indexOf(facts::Field::area), "  268,601 sq.mi");
-    setField(facts::indexOf(facts::Field::flower), "\"Blue\\bonnet\"  ");
+    setField(facts::indexOf(facts::Field::flower), R"("Blue\bonnet"  )");
     setField(facts::indexOf(facts::Field::nickname1), "\xFF\xFF Lone Star \xFF\xFF ");
     setField(facts::indexOf(facts::Field::motto1), "a    b   \x7F    \xB0");
     setField(facts::indexOf(facts::Field::pointOfInterest9), std::string(32, ' '));

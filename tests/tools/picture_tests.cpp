@@ -52,7 +52,7 @@ host::PngImage rgbImage(const std::vector<std::uint8_t>& pixels) {
     image.width = pictureWidth;
     image.height = pictureHeight;
     for (std::uint8_t value : pixels) {
-        image.pixels.push_back(0xFF000000u | pictureColours[value]);
+        image.pixels.push_back(0xFF000000U | pictureColours[value]);
     }
     return image;
 }
@@ -77,10 +77,10 @@ TEST(PictureLayout, TheFourColoursAreWhatTheProgramShowsWithItsPalette) {
     const auto shown = frontends::mode1Colours(0, 7);
     for (int value = 0; value < 4; ++value) {
         EXPECT_EQ(shown[static_cast<std::size_t>(value)], pictureColours[static_cast<std::size_t>(value)]);
-        EXPECT_EQ(colourNumber(0xFF000000u | pictureColours[static_cast<std::size_t>(value)]), value);
+        EXPECT_EQ(colourNumber(0xFF000000U | pictureColours[static_cast<std::size_t>(value)]), value);
     }
-    EXPECT_EQ(colourNumber(0xFF0000AAu), -1);
-    EXPECT_EQ(colourNumber(0x00AAAAAAu), -1) << "a transparent grey is not grey";
+    EXPECT_EQ(colourNumber(0xFF0000AAU), -1);
+    EXPECT_EQ(colourNumber(0x00AAAAAAU), -1) << "a transparent grey is not grey";
 }
 
 TEST(PictureFileWriting, HeaderIsTagSegmentOffsetAndLengthOfTheWholeMemory) {
@@ -88,7 +88,7 @@ TEST(PictureFileWriting, HeaderIsTagSegmentOffsetAndLengthOfTheWholeMemory) {
     memory[0] = 0x12;
     memory[0x3FFF] = 0x34;
     const auto bytes = pictureFileOfMemory(memory);
-    ASSERT_EQ(bytes.size(), 7u + 0x4000u);
+    ASSERT_EQ(bytes.size(), 7U + 0x4000U);
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7), header(0xFD, 0xB800, 0, 0x4000));
     EXPECT_EQ(bytes[7], 0x12);
     EXPECT_EQ(bytes.back(), 0x34);
@@ -161,13 +161,13 @@ TEST_P(FifthColour, IsRefusedNamingTheFirstOffPixel) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FifthColour,
     ::testing::Values(
-        OffPixelCase{"red", {{{10, 20}, 0xFFAA0000u}}, {"pixel (10, 20)", "#AA0000", "#00AAAA"}},
-        OffPixelCase{"nearlyGrey", {{{319, 199}, 0xFFAAAAABu}}, {"pixel (319, 199)", "#AAAAAB"}},
+        OffPixelCase{"red", {{{10, 20}, 0xFFAA0000U}}, {"pixel (10, 20)", "#AA0000", "#00AAAA"}},
+        OffPixelCase{"nearlyGrey", {{{319, 199}, 0xFFAAAAABU}}, {"pixel (319, 199)", "#AAAAAB"}},
         OffPixelCase{"firstInReadingOrder",
-                     {{{5, 100}, 0xFF555555u}, {{300, 40}, 0xFFFFFFFFu}, {{0, 150}, 0xFF0000AAu}},
+                     {{{5, 100}, 0xFF555555U}, {{300, 40}, 0xFFFFFFFFU}, {{0, 150}, 0xFF0000AAU}},
                      {"pixel (300, 40)", "#FFFFFF"}},
-        OffPixelCase{"transparent", {{{7, 0}, 0x00AAAAAAu}}, {"pixel (7, 0)", "alpha 0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        OffPixelCase{"transparent", {{{7, 0}, 0x00AAAAAAU}}, {"pixel (7, 0)", "alpha 0"}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(FifthColourFile, IndexedPngUsingAFifthEntryIsRefusedAndWritesNothing) {
     TempDir dir;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadHeaderCase{"otherOffset", withData(header(0xFD, 0xB800, 0x2000, 0x4000), 0x4000), "0xB800:0x2000"},
         BadHeaderCase{"partialScreen", withData(header(0xFD, 0xB800, 0, 0x2000), 0x2000), "holds 8192 bytes"},
         BadHeaderCase{"truncatedData", withData(header(0xFD, 0xB800, 0, 0x4000), 0x3FFF), "has only 16383"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct DescriptionCase {
     const char* name;
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"file:     107 bytes: 7 of header, 100 of data",
              "verdict:  the file ends 16284 bytes short of its header; the program refuses it (Bad "
              "file mode)"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DescribeShort, FileWithoutAWholeHeaderIsAnError) {
     EXPECT_NE(describePictureFile(std::vector<std::uint8_t>{0xFD, 0, 0xB8}).error.find("fewer than the 7"),
@@ -416,7 +416,7 @@ TEST(Icon, AreaOutsideTheRangesIsRefusedNamingTheNumber) {
         {"2147483647,0,1,1", "X \"2147483647\" is not a whole number from -320 to 320"},
         {"0,-99999999999999999999,1,1", "Y \"-99999999999999999999\" is not a whole number from -200 to 200"},
         {"0,0,1,401", "H \"401\" is not a whole number from 1 to 400"},
-        {"0,0,1,\x1b[2J", "H \"\\x1b[2J\" is not a whole number from 1 to 400"},
+        {"0,0,1,\x1b[2J", R"(H "\x1b[2J" is not a whole number from 1 to 400)"},
     };
     for (const auto& c : cases) {
         const AreaText area = screenAreaFrom(c.text);

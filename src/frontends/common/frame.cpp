@@ -121,4 +121,29 @@ Frame renderFrame(const machine::Display& display, ScreenColours colours) {
     return frame;
 }
 
+RowBand updateRgba(const Frame& frame, std::vector<std::uint32_t>& rgba) {
+    const auto width = static_cast<std::size_t>(frame.width);
+    const bool resized = rgba.size() != frame.pixels.size();
+    rgba.resize(frame.pixels.size());
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t* from = frame.pixels.data() + static_cast<std::size_t>(y) * width;
+        std::uint32_t* to = rgba.data() + static_cast<std::size_t>(y) * width;
+        bool changed = false;
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint32_t pixel = from[x]; // 0xRRGGBB
+            const std::uint32_t bytes =
+                0xFF000000U | (pixel & 0xFFU) << 16 | (pixel & 0xFF00U) | (pixel >> 16 & 0xFFU);
+            changed |= to[x] != bytes;
+            to[x] = bytes;
+        }
+        if (changed || resized) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return first < 0 ? RowBand{} : RowBand{first, last - first + 1};
+}
+
 } // namespace kestovar::frontends

@@ -31,4 +31,16 @@ void renderFrame(const machine::Display& display, Frame& frame,
                  ScreenColours colours = ScreenColours::adapter);
 Frame renderFrame(const machine::Display& display, ScreenColours colours = ScreenColours::adapter);
 
+// A band of a frame's rows: the first and how many (none when count is 0).
+struct RowBand {
+    int top = 0;
+    int count = 0;
+};
+
+// Brings rgba up to frame, a word a pixel whose bytes in memory are R, G, B, A (fully opaque) on a
+// little-endian machine such as WebAssembly's, and returns the band of rows that differ from what rgba
+// held: every row when the frame's size changed, none when nothing did. A page that keeps the last frame
+// then needs to draw only that band again.
+RowBand updateRgba(const Frame& frame, std::vector<std::uint32_t>& rgba);
+
 } // namespace kestovar::frontends

@@ -30,7 +30,7 @@ class HeadlessFrontEnd final : public machine::FrontEnd {
     void present(const machine::Display& display) override;
     // Every screen only when there is somewhere to say what it is told; the last screen is the same either
     // way.
-    bool presentsEveryWait() const override { return say_ && meaning_; }
+    bool presentsEveryWait() const override { return say_ && meaning_ != nullptr; }
     void pumpInput(machine::InputQueue&) override {}
     bool waitForInput(machine::InputQueue& input) override { return !input.empty(); }
     int inputEndedStatus() const override { return machine::inputEndedExitStatus; }

@@ -53,11 +53,7 @@ using FrontEndMaker = std::unique_ptr<machine::FrontEnd> (*)(const Options&, con
 template <typename Options, OptionsRegistrar<Options> registrar, FrontEndMaker<Options> maker>
 class FrontEndSetupOf final : public FrontEndSetupWith<Options> {
   public:
-    void registerOptions(OptionRegistry& options) override {
-        if constexpr (registrar != nullptr) {
-            registrar(options, this->options);
-        }
-    }
+    void registerOptions(OptionRegistry& registry) override { registrar(registry, this->options); }
     std::unique_ptr<machine::FrontEnd> make(const FrontEndContext& context) const override {
         if constexpr (maker != nullptr) {
             return maker(this->options, context);
@@ -83,8 +79,10 @@ struct FrontEndRow {
     std::unique_ptr<FrontEndSetup> (*newSetup)() = nullptr;
 };
 
-// A row from its options type, the function that registers its options (nullptr: it has none) and the
-// one that makes it (nullptr: this build leaves it out).
+// A row from its options type, the function that registers its options and the one that makes it (nullptr:
+// this build leaves it out). Every front end has a registrar, one that registers nothing when it has no
+// options: the address of a function of another file is no constant that GCC's UndefinedBehaviorSanitizer
+// lets `if constexpr` test against nullptr.
 template <typename Options, OptionsRegistrar<Options> registrar, FrontEndMaker<Options> maker>
 constexpr FrontEndRow frontEndRow(FrontEndRow row) {
     row.built = maker != nullptr;

@@ -54,6 +54,7 @@ class OptionRegistry {
     void choice(std::string_view name, Enum& target, const std::array<Named<Enum>, size>& names,
                 std::string_view help) {
         std::vector<std::string_view> words;
+        words.reserve(size);
         for (const Named<Enum>& named : names) {
             words.push_back(named.name);
         }

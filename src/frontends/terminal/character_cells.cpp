@@ -145,16 +145,16 @@ void rereadChangedCells(const Frame& before, const Frame& after, machine::Screen
 }
 
 std::optional<std::vector<ShownRow>> shownRowsFor(const machine::ScreenText& characters, int paneRows) {
-    const int short_ = characters.rows - paneRows;
+    const int missingRows = characters.rows - paneRows;
     const auto [runStart, runLength] = longestPictureRun(characters);
-    if (short_ > 0 && (runLength - short_ < (runLength + 1) / 2 || runLength - short_ < 1)) {
+    if (missingRows > 0 && (runLength - missingRows < (runLength + 1) / 2 || runLength - missingRows < 1)) {
         return std::nullopt;
     }
     std::vector<ShownRow> rows;
     for (int row = 0; row < characters.rows; ++row) {
-        if (short_ > 0 && row == runStart) {
+        if (missingRows > 0 && row == runStart) {
             // The run's pixel rows shared out over the rows it keeps.
-            const int kept = runLength - short_;
+            const int kept = runLength - missingRows;
             const int pixels = runLength * cellSize;
             for (int k = 0; k < kept; ++k) {
                 rows.push_back(ShownRow{runStart * cellSize + k * pixels / kept,

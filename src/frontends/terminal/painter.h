@@ -44,8 +44,11 @@ struct WordsView {
 // its top row, and the bytes of the frame being built.
 class Canvas {
   public:
+    // Every painter reads the pane's size and adds to the frame's bytes, many times a frame.
+    // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
     TerminalSize size;
     std::string out;
+    // NOLINTEND(misc-non-private-member-variables-in-classes)
 
     // The placement `place` gives in the pane, or, where the picture cannot be read at it, the placement in
     // the pane but for its top row, which then says what size the pane needs.

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -15,11 +16,11 @@
 // The page's side of these calls is the object the page hands the program as Module.page
 // (page/program_bridge.js); nothing here or there is a global of the page's.
 
-using kestovar::frontends::web::PageInput;
-
 // clang-format off
-EM_JS(void, kestovar_page_present, (const std::uint8_t* rgba, int width, int height), {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// The frame stays where it is in the program's memory until the next present, so the page reads it there
+// rather than copying it: rows from top, count of them, are those that changed since the last present.
+EM_JS(void, kestovar_page_present, (const std::uint8_t* rgba, int width, int height, int top, int count), {
+    Module.page.present(HEAPU8.buffer, rgba, width, height, top, count);
 });
 
 // The next thing the page queued, in the order they came, written to item as four numbers: the kind
@@ -224,18 +225,17 @@ kestovar::frontends::web::WebFrontEnd*& runningFrontEnd() {
 
 bool isProgramKey(kestovar::machine::KeyPress key) {
     const kestovar::machine::KeyString pressed(key);
-    for (const kestovar::machine::KeyPress& programKey : webProgramKeys()) {
-        if (kestovar::machine::KeyString(programKey).view() == pressed.view()) {
-            return true;
-        }
-    }
-    return false;
+    const auto& programKeys = webProgramKeys();
+    return std::any_of(programKeys.begin(), programKeys.end(),
+                       [&pressed](kestovar::machine::KeyPress programKey) {
+                           return kestovar::machine::KeyString(programKey).view() == pressed.view();
+                       });
 }
 
 // A text from the page, as long as any question of its is.
 std::string_view pageText(const char* text) {
     const std::size_t longest = kestovar::frontends::FindPrompt::longestText * 4;
-    return std::string_view(text, strnlen(text, longest));
+    return {text, strnlen(text, longest)};
 }
 
 } // namespace
@@ -379,14 +379,9 @@ void WebFrontEnd::setColours(ScreenColours colours) {
 
 void WebFrontEnd::draw(const machine::Display& display) {
     renderFrame(display, frame_, colours_);
-    // One word a pixel rather than four bytes: the frame is converted on every present, the first one
-    // included, while the page still waits for the title.
-    rgba_.resize(frame_.pixels.size());
-    for (std::size_t i = 0; i < rgba_.size(); ++i) {
-        const std::uint32_t pixel = frame_.pixels[i]; // 0xRRGGBB
-        rgba_[i] = 0xFF000000U | (pixel & 0xFFU) << 16 | (pixel & 0xFF00U) | (pixel >> 16 & 0xFFU);
-    }
-    kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height);
+    const RowBand changed = updateRgba(frame_, rgba_);
+    kestovar_page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), frame_.width, frame_.height,
+                          changed.top, changed.count);
 }
 
 void WebFrontEnd::describe(const machine::Display& display) {

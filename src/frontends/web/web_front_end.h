@@ -59,8 +59,8 @@ class WebFrontEnd final : public machine::FrontEnd {
     const machine::Display* shown_ = nullptr;
     Announcer announcer_;
     std::vector<meaning::Place> places_; // those the program offered, handed to the page once
-    std::vector<std::uint32_t>
-        rgba_; // each pixel's R, G, B, A bytes in memory order (WebAssembly is little-endian)
+    // The frame as the page reads it (updateRgba), kept in place from one present to the next.
+    std::vector<std::uint32_t> rgba_;
 };
 
 // The data files the page has fetched (or carries inside), taken over for the machine, which reads them in

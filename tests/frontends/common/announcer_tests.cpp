@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"a rule of underscores says nothing", "____________________", ""},
         RowCase{"the upper half reads as Unicode", "Caf\x82 \xE1 la carte", "Café ß la carte"},
         RowCase{"a blank row says nothing", "                ", ""}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(ReadableRows, TextThatRunsIntoTheLastColumnGoesOnInTheNextRow) {
     machine::Display display = graphicsScreen();
@@ -356,7 +356,7 @@ TEST_P(Walks, SayWhatAListenerNeedsAndNothingTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, Walks, ::testing::ValuesIn(walkCases()),
-                         [](const auto& info) { return testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 // Every Region's sheet, all nine pages: 459 pages, each said under its label with every field it shows.
 class EverySheet : public ::testing::TestWithParam<map::RegionIndex> {};
@@ -393,9 +393,11 @@ TEST_P(EverySheet, SaysEachPageUnderItsLabelWithEveryFieldOnIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Regions, EverySheet, ::testing::Range(0, map::regionCount), [](const auto& info) {
-    return testing::testNameOf(std::to_string(info.param) + " " + std::string(map::regionName(info.param)));
-});
+INSTANTIATE_TEST_SUITE_P(Regions, EverySheet, ::testing::Range(0, map::regionCount),
+                         [](const auto& testCase) {
+                             return testing::testNameOf(std::to_string(testCase.param) + " " +
+                                                        std::string(map::regionName(testCase.param)));
+                         });
 
 } // namespace
 } // namespace kestovar::frontends

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"ar", {"Arkansas", "Arizona", "Delaware", "Maryland", "North Carolina", "South Carolina"}},
         MatchCase{"mich", {"Michigan", "Michigan (upper peninsula)"}},
         MatchCase{"carolina", {"North Carolina", "South Carolina"}}, MatchCase{"xyz", {}}),
-    [](const auto& info) { return testing::PrintToString(info.index); });
+    [](const auto& testCase) { return testing::PrintToString(testCase.index); });
 
 TEST(MatchPlaces, AnEmptyTextOffersEveryPlaceOnce) {
     const std::vector<meaning::Place> places = map::placeList();

@@ -121,7 +121,7 @@ TEST_P(KeysOutsideTheMainBlock, IgnoreTheLayoutCharacter) {
 }
 
 // Test names from the case names of a table.
-auto caseName = [](const auto& info) { return std::string(info.param.name); };
+auto caseName = [](const auto& testCase) { return std::string(testCase.param.name); };
 
 // clang-format off
 const KeyCase greyKeys[] = {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace kestovar::testing {
 
@@ -27,8 +28,8 @@ void sendAll(int fd, const std::string& bytes) {
 
 } // namespace
 
-FakeSpeechServer::FakeSpeechServer(const std::filesystem::path& socketPath, Behaviour behaviour)
-    : path_(socketPath), behaviour_(behaviour) {
+FakeSpeechServer::FakeSpeechServer(std::filesystem::path socketPath, Behaviour behaviour)
+    : path_(std::move(socketPath)), behaviour_(behaviour) {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

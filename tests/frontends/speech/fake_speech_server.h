@@ -24,7 +24,7 @@ class FakeSpeechServer {
         refuses,            // answers every command with an error
     };
 
-    FakeSpeechServer(const std::filesystem::path& socketPath, Behaviour behaviour);
+    FakeSpeechServer(std::filesystem::path socketPath, Behaviour behaviour);
     ~FakeSpeechServer();
     FakeSpeechServer(const FakeSpeechServer&) = delete;
     FakeSpeechServer& operator=(const FakeSpeechServer&) = delete;

@@ -1,6 +1,6 @@
 #include "frontends/speech/fake_speech_server.h"
 #include "frontends/speech/speech.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ Frame patternFrame(int width, int height) {
     frame.height = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>((x / 3 + y / 2) % 4);
+            const auto i = static_cast<std::size_t>((x / 3 + y / 2) % 4);
             frame.pixels.push_back(std::array<std::uint32_t, 4>{0x000000, 0x55FFFF, 0xFF55FF, 0xAAAAAA}[i]);
         }
     }
@@ -105,12 +105,12 @@ std::string kittyPixels(const std::vector<KittyCommand>& commands, std::size_t e
         }
         payload += commands[i].payload;
     }
-    const std::string packed = fromBase64(payload);
-    if (commands.empty() || commands[0].keys.count("o") == 0) {
+    std::string packed = fromBase64(payload);
+    if (commands.empty() || !commands[0].keys.contains("o")) {
         return packed;
     }
     std::string pixels(expectedSize, '\0');
-    uLongf size = static_cast<uLongf>(pixels.size());
+    auto size = static_cast<uLongf>(pixels.size());
     EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(pixels.data()), &size,
                          reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size())),
               Z_OK);
@@ -300,8 +300,8 @@ const SixelCase sixelCases[] = {
     {"one pixel", 8, 8, {3, 3, 1, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rects, SixelEncoding, ::testing::ValuesIn(sixelCases), [](const auto& info) {
-    std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Rects, SixelEncoding, ::testing::ValuesIn(sixelCases), [](const auto& testCase) {
+    std::string name = testCase.param.name;
     for (char& ch : name) {
         ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
     }

@@ -172,7 +172,7 @@ std::string wordsOf(const std::vector<TerminalInput>& input) {
             text += "reply " + reply->body + (reply->final != '\0' ? std::string(1, reply->final) : "");
             continue;
         }
-        const MouseReport& report = std::get<MouseReport>(item);
+        const auto& report = std::get<MouseReport>(item);
         switch (report.action) {
         case machine::PointerAction::primaryPress:
             text += "press";

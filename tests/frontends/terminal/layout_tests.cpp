@@ -61,7 +61,7 @@ void PrintTo(const BlockCase& c, std::ostream* out) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, BlockLayout, ::testing::ValuesIn(blockCases),
-                         [](const auto& info) { return testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 // Every pane from 80x24 up, in cells of common shapes: the picture is 4:3 in the terminal's pixels to a
 // cell, and within a tenth of the largest 4:3 area the pane has.
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                     40, 15},
         LegibleCase{"text whole", textPlacement(cells(80, 25), 80, 25), true, 80, 25},
         LegibleCase{"text cut", textPlacement(cells(80, 24), 80, 25), false, 80, 25}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(SmallPaneNotice, SaysWhatSizeIsNeeded) {
     const TerminalSize pane = cells(40, 12);
@@ -249,7 +249,7 @@ const CellCase cellCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Placements, CellToPixel, ::testing::ValuesIn(cellCases),
-                         [](const auto& info) { return testing::testNameOf(info.param.name); });
+                         [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 TEST(ChangedRects, FindsNothingInEqualFrames) {
     EXPECT_TRUE(changedRects(solidFrame(32, 24, 1), solidFrame(32, 24, 1), 8, 8).empty());

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         PainterCase{"sixel marker whole in unknown cells", 's', false, Change::marker,   Outcome::whole},
         PainterCase{"sixel most of it whole",              's', true,  Change::mostOfIt, Outcome::whole},
         PainterCase{"sixel resized whole",                 's', true,  Change::resize,   Outcome::whole}),
-    [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return kestovar::testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 } // namespace

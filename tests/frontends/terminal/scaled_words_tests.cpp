@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"a box character parts runs", "ALASKA\xB3HAWAII", {{1, "ALASKA"}, {8, "HAWAII"}}},
         RunCase{"to the last column", std::string(35, ' ') + "TEXAS", {{36, "TEXAS"}}},
         RunCase{"blank", "", {}}),
-    [](const auto& info) { return kestovar::testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return kestovar::testing::testNameOf(testCase.param.name); });
 
 // A sheet of the kind the program draws: a picture with a block-letter title, its fields in rows 8 to
 // 18, and the help on row 21.
@@ -183,9 +183,9 @@ TEST_P(HalfBlockWords, WritesTheScreensWordsWholeOverItsPicture) {
 INSTANTIATE_TEST_SUITE_P(Panes, HalfBlockWords,
                          ::testing::Values(PaneCase{80, 24, true}, PaneCase{120, 40, true},
                                            PaneCase{200, 60, true}, PaneCase{330, 110, false}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.columns) + "x" +
-                                    std::to_string(info.param.rows);
+                         [](const auto& testCase) {
+                             return std::to_string(testCase.param.columns) + "x" +
+                                    std::to_string(testCase.param.rows);
                          });
 
 TEST(HalfBlockWords, GivesEachRowOfWordsARowOfItsOwnInAShortPicture) {

@@ -25,7 +25,7 @@ class OwnTerminfo : public ::testing::Test {
                                  "kestovar-mono|no colours, bw,\n";
         const std::string command =
             "tic -x -o '" + folder_.path().string() + "' '" + source.string() + "' 2>/dev/null";
-        compiled_ = std::system(command.c_str()) == 0;
+        compiled = std::system(command.c_str()) == 0;
         ::setenv("TERMINFO", folder_.path().c_str(), 1);
     }
     void TearDown() override {
@@ -36,7 +36,7 @@ class OwnTerminfo : public ::testing::Test {
         }
     }
 
-    bool compiled_ = false;
+    bool compiled = false;
 
   private:
     testing::TempDir folder_;
@@ -44,7 +44,7 @@ class OwnTerminfo : public ::testing::Test {
 };
 
 TEST_F(OwnTerminfo, ReadsTheColoursAnEntryGives) {
-    if (!compiled_) {
+    if (!compiled) {
         GTEST_SKIP() << "tic could not compile the entries";
     }
     EXPECT_EQ(terminfoColoursOf("kestovar-direct"), (TerminfoColours{true, 1 << 24, true}));
@@ -56,7 +56,7 @@ TEST_F(OwnTerminfo, ReadsTheColoursAnEntryGives) {
 }
 
 TEST_F(OwnTerminfo, TheEnvironmentCarriesTheEntryOfItsTerm) {
-    if (!compiled_) {
+    if (!compiled) {
         GTEST_SKIP() << "tic could not compile the entries";
     }
     const char* before = std::getenv("TERM");

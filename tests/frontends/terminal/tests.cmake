@@ -1,4 +1,4 @@
-# Tests of the terminal front end, added to the one test binary.
+# Tests of the terminal front end: its test program, kestovar_terminal_tests.
 set(KESTOVAR_TERMINAL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cell_grid_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colours_tests.cpp

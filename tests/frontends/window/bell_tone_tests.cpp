@@ -11,7 +11,7 @@ namespace {
 std::vector<float> wholeTone(int rate) {
     BellTone tone(rate);
     EXPECT_TRUE(tone.ring());
-    std::vector<float> samples(tone.length() + 100, 1.0f);
+    std::vector<float> samples(tone.length() + 100, 1.0F);
     tone.fill(samples.data(), samples.size());
     return samples;
 }
@@ -24,7 +24,7 @@ TEST_P(AtRate, LastsAQuarterOfASecondThenFallsSilent) {
     const std::size_t length = BellTone(rate).length();
     EXPECT_NEAR(static_cast<double>(length) / rate, 0.25, 1.0 / rate);
     for (std::size_t i = length; i < samples.size(); ++i) {
-        ASSERT_EQ(samples[i], 0.0f) << "sample " << i;
+        ASSERT_EQ(samples[i], 0.0F) << "sample " << i;
     }
 }
 
@@ -71,15 +71,15 @@ TEST_P(AtRate, FadesInAndOutWithoutAStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, AtRate, ::testing::Values(22050, 44100, 48000, 96000),
-                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
+                         [](const auto& testCase) { return std::to_string(testCase.param) + "Hz"; });
 
 TEST(BellTone, IsSilentUntilRung) {
     BellTone tone(48000);
     EXPECT_FALSE(tone.sounding());
-    std::vector<float> samples(4800, 1.0f);
+    std::vector<float> samples(4800, 1.0F);
     tone.fill(samples.data(), samples.size());
     for (const float s : samples) {
-        ASSERT_EQ(s, 0.0f);
+        ASSERT_EQ(s, 0.0F);
     }
 }
 
@@ -115,7 +115,7 @@ TEST(BellTone, BellsFasterThanTheToneDoNotPileUp) {
     tone.fill(out.data() + out.size() - 2 * tone.length(), 2 * tone.length());
     std::size_t lastSound = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != 0.0f) {
+        if (out[i] != 0.0F) {
             lastSound = i;
         }
     }

@@ -1,7 +1,7 @@
 #include "frontends/common/crt_look.h"
 #include "frontends/window/picture_composer.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SharpPictures, ::testing::Values(
     SharpCase{"SquarePixels", {960, 720}, lowRes, Scaling::square},
     SharpCase{"IntegerFiveBySix", {1920, 1200}, lowRes, Scaling::integer},
     SharpCase{"IntegerText80", {1280, 1024}, highRes, Scaling::integer}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 struct UpdateCase {
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Looks, Updates, ::testing::Values(
     UpdateCase{"SharpOddWindow", {1001, 677}, Look::sharp},
     UpdateCase{"CrtDefaultWindow", {960, 720}, Look::crt},
     UpdateCase{"CrtFullscreen", {1920, 1080}, Look::crt}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 TEST(PictureComposer, ComposesAgainAllOfANewSizeOrLook) {

@@ -1,6 +1,6 @@
 #include "frontends/window/renderer_choice.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Choices, ResolvedRenderers, ::testing::Values(
     ResolveCase{"AutomaticWithoutRenderNode", Renderer::automatic, false, Renderer::software},
     ResolveCase{"GpuWithoutRenderNode", Renderer::gpu, false, Renderer::gpu},
     ResolveCase{"SoftwareWithRenderNode", Renderer::software, true, Renderer::software}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 struct RasteriserCase {
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Mesa, GlRendererStrings, ::testing::Values(
     RasteriserCase{"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
     RasteriserCase{"virgl", false},
     RasteriserCase{"", false}),
-    [](const auto& info) { return testing::testNameOf(info.param.glRenderer); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.glRenderer); });
 // clang-format on
 
 TEST(RenderNodes, AreFoundByTheirNames) {
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, PixelFormats, ::testing::Values(
     FormatCase{"Palette8", SDL_PIXELFORMAT_INDEX8, "the display has 8-bit colour from a palette" + needs},
     FormatCase{"TrueColor8", SDL_PIXELFORMAT_RGB332, "the display has 8-bit colour" + needs},
     FormatCase{"Unknown", SDL_PIXELFORMAT_UNKNOWN, "the display's pixels are of a kind SDL cannot draw into (a palette's 8-bit colour, say)" + needs}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "frontends/window/scaling.h"
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST_P(Placements, PutTheScreenWhereItBelongs) {
 }
 
 // Test names from the case names of a table.
-auto caseName = [](const auto& info) { return std::string(info.param.name); };
+auto caseName = [](const auto& testCase) { return std::string(testCase.param.name); };
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sharp, Placements, ::testing::Values(
@@ -131,7 +131,7 @@ TEST_P(AnyOutput, PrescalesByWholeFactors) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, AnyOutput,
                          ::testing::Values(Scaling::sharp, Scaling::integer, Scaling::square),
-                         [](const auto& info) { return scalingName(info.param); });
+                         [](const auto& testCase) { return scalingName(testCase.param); });
 
 TEST(SmoothFits, KeepTheirShapeAndFillOneSide) {
     for (const Scaling scaling : {Scaling::sharp, Scaling::square}) {
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Placed, PointsBack, ::testing::Values(
     PointCase{"Text80Columns", {959, 0}, {0, 0, 960, 720}, highRes, Point{639, 0}},
     PointCase{"NegativePoint", {-1, 5}, {0, 0, 960, 720}, lowRes, std::nullopt},
     PointCase{"NoDestination", {0, 0}, {0, 0, 0, 0}, lowRes, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST_P(AnyOutput, EveryPixelOfThePlacedScreenMapsBackInside) {
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
             "square: scale 5 fits 1080 lines", 5, {1920, 1053}, {1600, 1000}, 5, false, Scaling::square},
         WindowSizeCase{"square: lowered on a netbook", 0, {1024, 576}, {640, 400}, 2, true, Scaling::square},
         WindowSizeCase{"integer keeps 4:3", 0, {1920, 1050}, {960, 720}, 3, false, Scaling::integer}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
 } // namespace
 } // namespace kestovar::frontends::window

@@ -2,7 +2,7 @@
 
 #include "frontends/window/picture_composer.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, SdlKeys, ::testing::Values(
     SdlCase{"Keypad8NumLockOff", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, "\0\x48"s},
     SdlCase{"IsoBackslash", SDL_SCANCODE_NONUSBACKSLASH, SDLK_BACKSLASH, KMOD_NONE, "\\"s},
     SdlCase{"RightCommandKeyIsTheSystems", SDL_SCANCODE_Q, SDLK_q, KMOD_RGUI, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 // clang-format on
 
 TEST(SdlChords, RightAltEnterIsTheWindowsToo) {

@@ -1,4 +1,5 @@
-# Unit tests of the desktop window front end's pure parts; none of them opens a window.
+# Unit tests of the desktop window front end's pure parts, its test program kestovar_window_tests; none of
+# them opens a window.
 set(KESTOVAR_WINDOW_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/bell_tone_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/own_speech_tests.cpp

@@ -1,6 +1,6 @@
 #include "frontends/window/touch_gestures.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Gestures, ::testing::Values(
                 {{Kind::down, 1, 0.2F, 0.2F, 0}, {Kind::up, 1, 0, 0, 80}, {Kind::down, 2, 0.8F, 0.8F, 200},
                  {Kind::up, 2, 0, 0, 260}},
                 {tapAt(0.2F, 0.2F), tapAt(0.8F, 0.8F)}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 TEST(Gestures, AskToBeWokenOnlyWhileAFingerIsDown) {

@@ -1,6 +1,6 @@
 #include "frontends/window/window_notices.h"
 
-#include "support/test_support.h"
+#include "support/host_support.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Notices, ::testing::Values(
     NoticeCase{"NonAsciiOneQuestionMarkEach", "Saved /home/j\xC3\xBCrgen/\xE2\x82\xAC.png", 40,
                {" Saved /home/j?rgen/?.png"}},
     NoticeCase{"ControlBytesNeverReachTheScreen", "a\x1B[2Jb\x07", 40, {" a?[2Jb?"}}),
-    [](const auto& info) { return testing::testNameOf(info.param.name); });
+    [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 // clang-format on
 
 TEST(SavedNotice, NamesTheFileAndItsFolderWithTheHomeAsATilde) {

@@ -1,6 +1,7 @@
 // The screen on the page: its 4:3 box laid out before the first frame and following the window, the frame
 // drawn a whole number of times its size and scaled by the compositor, the sharp look's even pixels, the
-// CRT look's scanlines, the look remembered, and nothing drawn while nothing changes.
+// CRT look's scanlines, the look remembered, only the rows a key changed drawn again, and nothing drawn
+// while nothing changes.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
@@ -10,6 +11,7 @@ import {
   missing,
   nativeShot,
   nextFrames,
+  openOnMap,
   openPage,
   screenshotTo,
   settle,
@@ -45,6 +47,30 @@ const present = (page, fill) =>
     }
     kestovarPage.present(pixels, 320, 200);
   }, fill);
+
+// Where the canvas differs from the frame the program handed over: each pixel of the frame against the
+// middle of the block of canvas pixels it was enlarged into. Returns the count and the first.
+const canvasAgainstFrame = (page) =>
+  page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const shown = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const frame = kestovarPage.framePixels();
+    const across = canvas.width / frame.width;
+    const down = canvas.height / frame.height;
+    let differing = 0;
+    let first = null;
+    for (let y = 0; y < frame.height; y++) {
+      for (let x = 0; x < frame.width; x++) {
+        const at = (Math.floor((y + 0.5) * down) * canvas.width + Math.floor((x + 0.5) * across)) * 4;
+        const want = (y * frame.width + x) * 4;
+        if ([0, 1, 2].some((c) => shown[at + c] !== frame.data[want + c])) {
+          differing++;
+          first ??= [x, y];
+        }
+      }
+    }
+    return { differing, first, rows: kestovarPage.stats.drawn.rows };
+  });
 
 const skip = missing();
 describe("screen", { skip }, () => {
@@ -199,6 +225,33 @@ describe("screen", { skip }, () => {
     );
     await page.selectOption("#look", "sharp");
     assert.equal(await page.evaluate(() => localStorage.getItem("kestovar-look")), "sharp", "the look stored");
+    assert.deepEqual(page.kestovarErrors, []);
+    await page.close();
+  });
+
+  test("a key draws again only the rows it changed, and the canvas still holds the whole frame", async () => {
+    const page = await openOnMap(site.desktop, site.server.url);
+    await page.setViewportSize({ width: 1024, height: 800 });
+    await nextFrames(page);
+    let sent = 1;
+    for (const look of ["sharp", "crt"]) {
+      await page.selectOption("#look", look);
+      await page.focus("#screen-area");
+      for (const key of ["ArrowRight", "ArrowRight", "ArrowDown", "ArrowLeft"]) {
+        await page.keyboard.press(key);
+        await settle(page, ++sent);
+        const { differing, first, rows } = await canvasAgainstFrame(page);
+        assert.equal(differing, 0, `${look}, after ${key}: the canvas differs from the frame, first at ${first}`);
+        assert.ok(rows > 0 && rows < 200, `${look}, after ${key}: ${rows} rows drawn again for a move`);
+      }
+    }
+    // A canvas of another size starts empty: it is drawn whole.
+    await page.setViewportSize({ width: 1500, height: 1000 });
+    await nextFrames(page);
+    await nextFrames(page);
+    const resized = await canvasAgainstFrame(page);
+    assert.equal(resized.differing, 0, `after a resize the canvas differs from the frame, first at ${resized.first}`);
+    assert.equal(resized.rows, 200, "after a resize every row is drawn");
     assert.deepEqual(page.kestovarErrors, []);
     await page.close();
   });

@@ -174,7 +174,7 @@ export function startPage({ createProgram, dataNames, embedded }) {
   globalThis.kestovarPage = Object.freeze({
     stats: statistics,
     framePixels: () => screen.frame(),
-    present: (rgba, width, height) => screen.present(rgba, width, height),
+    present: (rgba, width, height) => screen.present(rgba.buffer, rgba.byteOffset, width, height),
     look: () => screen.look(),
     audioState: () => bell.state(),
     pcKeyFor: (press, layoutMap) => pcKeyFor(program.mapKey, press, layoutMap),

@@ -1,7 +1,7 @@
 // What the program talks to: the object it is handed as Module.page, whose calls come from
 // web_front_end.cpp (each EM_JS there names the one it makes). It only passes them on to the page's parts.
 
-import { record } from "./statistics.js";
+import { record, recordKeyTime } from "./statistics.js";
 import { offerStartAgain } from "./controls.js";
 import { quietMs } from "./speech.js";
 
@@ -46,8 +46,9 @@ export function createBridge(parts) {
     }
     const sentAt = input.takeKeySentAt();
     if (sentAt !== null) {
-      record(statistics.keyToPresentMs, now - sentAt);
-      requestAnimationFrame(() => record(statistics.keyToPaintMs, performance.now() - sentAt));
+      const size = screen.canvasSize();
+      recordKeyTime(statistics, "keyToPresentMs", size, now - sentAt);
+      requestAnimationFrame(() => recordKeyTime(statistics, "keyToPaintMs", size, performance.now() - sentAt));
     }
   }
 
@@ -56,8 +57,8 @@ export function createBridge(parts) {
       bell.setTone(program.bell);
       input.start(program);
     },
-    present(rgba, width, height) {
-      screen.present(rgba, width, height);
+    present(buffer, offset, width, height, top, count) {
+      screen.present(buffer, offset, width, height, top, count);
       noteFrame();
     },
     takeInput: () => input.take(),
@@ -107,6 +108,7 @@ export function createBridge(parts) {
     },
     // The end of the run: said through the status region after the closing screen's words.
     finish(code) {
+      screen.keepFrame();
       input.end();
       statistics.status = code;
       speech.flush();

@@ -27,16 +27,22 @@ export function prescaleOf(frameWidth, frameHeight, box) {
 }
 
 // parts: { box (the element sized 4:3 by the page's style), canvas, glow (a canvas of the frame's size
-// under the mask), mask }. statistics counts the frames drawn.
+// under the mask), mask }. statistics counts the frames drawn and keeps the sizes they were drawn at.
 export function createScreen(parts, statistics) {
   const { box, canvas, glow, mask } = parts;
-  // The frame as the program made it, kept for the next drawing, and a canvas of its size to draw from.
+  // The frame as the program made it: an ImageData over the program's own memory, which holds the frame
+  // until the next present; and a canvas of its size that keeps what was put into it.
   let frame = null;
   const source = document.createElement("canvas");
+  const sourceContext = source.getContext("2d");
+  const context = canvas.getContext("2d");
+  const glowing = glow.getContext("2d");
   let look = "sharp";
   let deviceBox = [canvas.width, canvas.height];
 
-  function draw() {
+  // Draws rows top to top + count - 1 of the frame again (all of them when the canvas changed size,
+  // which clears it).
+  function draw(top = 0, count = frame?.height ?? 0) {
     if (frame === null) {
       return;
     }
@@ -46,21 +52,37 @@ export function createScreen(parts, statistics) {
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      top = 0;
+      count = frame.height;
     }
-    const context = canvas.getContext("2d");
+    if (count <= 0) {
+      return;
+    }
     context.imageSmoothingEnabled = false;
-    context.drawImage(source, 0, 0, width, height);
+    context.drawImage(source, 0, top, frame.width, count, 0, top * down, width, count * down);
     // Exactly the box: nothing is left for the compositor to smooth.
     canvas.classList.toggle("whole", width === deviceBox[0] && height === deviceBox[1]);
     if (look === "crt") {
-      const glowing = glow.getContext("2d");
-      glowing.clearRect(0, 0, glow.width, glow.height);
-      glowing.filter = "blur(0.8px)";
-      glowing.drawImage(source, 0, 0);
+      glowBand(top, count);
     }
     statistics.composed++;
+    statistics.drawn = { box: [...deviceBox], canvas: [width, height], rows: count };
   }
 
+  // The glow of the rows drawn again, and of those its blur reaches from them.
+  const glowReach = 3;
+  function glowBand(top, count) {
+    const from = Math.max(0, top - glowReach);
+    const to = Math.min(frame.height, top + count + glowReach);
+    glowing.save();
+    glowing.beginPath();
+    glowing.rect(0, from, glow.width, to - from);
+    glowing.clip();
+    glowing.clearRect(0, from, glow.width, to - from);
+    glowing.filter = "blur(0.8px)";
+    glowing.drawImage(source, 0, 0);
+    glowing.restore();
+  }
   // The mask's grille favours one of red, green and blue in each device column, where a pixel of the
   // frame is at least three device columns wide (below that it would beat against the pixels).
   function shapeMask() {
@@ -95,19 +117,37 @@ export function createScreen(parts, statistics) {
   }
 
   return {
-    // rgba: the frame's pixels, four bytes each; copied, so that the program may reuse its memory.
-    present(rgba, width, height) {
-      if (frame === null || frame.width !== width || frame.height !== height) {
-        frame = new ImageData(width, height);
-        source.width = width;
-        source.height = height;
-        glow.width = width;
-        glow.height = height;
-        shapeMask();
+    // The frame's pixels, four bytes each, at offset in buffer (the program's memory, where they stay
+    // until the next present): count rows from top changed since the last present.
+    present(buffer, offset, width, height, top = 0, count = height) {
+      if (
+        frame === null ||
+        frame.data.buffer !== buffer ||
+        frame.data.byteOffset !== offset ||
+        frame.width !== width ||
+        frame.height !== height
+      ) {
+        frame = new ImageData(new Uint8ClampedArray(buffer, offset, width * height * 4), width, height);
+        if (source.width !== width || source.height !== height) {
+          source.width = width;
+          source.height = height;
+          glow.width = width;
+          glow.height = height;
+          shapeMask();
+        }
+        top = 0;
+        count = height;
       }
-      frame.data.set(rgba);
-      source.getContext("2d").putImageData(frame, 0, 0);
-      draw();
+      if (count > 0) {
+        sourceContext.putImageData(frame, 0, 0, 0, top, width, count);
+        draw(top, count);
+      }
+    },
+    // The program has ended and may free the memory the frame is in: the page keeps a copy of its own.
+    keepFrame() {
+      if (frame !== null) {
+        frame = new ImageData(new Uint8ClampedArray(frame.data), frame.width, frame.height);
+      }
     },
     setLook(name) {
       look = looks.includes(name) ? name : "sharp";
@@ -132,5 +172,6 @@ export function createScreen(parts, statistics) {
       return [x, y];
     },
     deviceBox: () => deviceBox,
+    canvasSize: () => [canvas.width, canvas.height],
   };
 }
