@@ -6,6 +6,10 @@
 
 namespace kestovar::host {
 
+// The largest picture made from a screen, each way: a scaled screenshot, the window's picture. Past it a
+// picture costs memory out of all proportion to what it shows (20000x20000 pixels are 1.6 GB).
+inline constexpr int largestPictureSide = 4096;
+
 // A picture of 0xRRGGBB pixels, row by row: what a screen shows, what a PNG holds, what a resampler makes.
 struct Frame {
     int width = 0;

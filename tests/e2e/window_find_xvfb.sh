@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's front-end commands in a real X server, typed and clicked through XTEST: Ctrl+F, "rhode",
 # Enter highlights Rhode Island; F1 opens the help over the screen, a cell clear of each edge, and any key
-# closes it, without either reaching the program; a click in Alaska's box in the sea reaches Alaska on the
+# closes it, without either reaching the program; F3 and F2 draw their answers over the screen, closed by
+# a key, which does not reach the program either; a click in Alaska's box in the sea reaches Alaska on the
 # inset, and a click in the inset's sea comes back to California. Each screen is compared with the headless
 # front end's.
 #
@@ -68,6 +69,15 @@ different=$(compare -metric AE "$work/help-inside.png" "$work/map-inside.png" nu
 xdotool key Left
 screen_compare map-again "$work/map.png" is
 
+# Where am I (F3), without speech: its answer drawn over the map, the picture changed, until a key that the
+# program would otherwise answer closes it; and the same for F2's last announcement.
+for command in F3 F2; do
+    xdotool key "$command"
+    screen_compare "answer-$command" "$work/map.png" is-not
+    xdotool key Up
+    screen_compare "after-$command" "$work/map.png" is
+done
+
 # Find: the prompt over the bottom of the screen, then Rhode Island.
 xdotool key ctrl+f
 screen_compare prompt "$work/map.png" is-not
@@ -85,7 +95,7 @@ xdotool key Escape
 close_the_window "the window run"
 
 # The program saw the same events as the headless run and none of the commands' keys: no bell, no key
-# line for F1, the key that closed the help, Ctrl+F or what was typed into the prompt.
+# line for F1, F2, F3, the keys that closed them, Ctrl+F or what was typed into the prompt.
 grep -v '^say ' "$work/headless-trace.txt" >"$work/headless-events.txt"
 diff -u "$work/headless-events.txt" "$work/window-trace.txt" >"$work/trace.diff" ||
     fail "the window run's events differ from the headless run's: $(cat "$work/trace.diff")"

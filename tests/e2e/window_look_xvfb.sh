@@ -132,6 +132,68 @@ convert "$work/map.png" -sample '500%x600%' "$work/map-5x6.png"
 xdotool key Escape
 close_the_window "the crt run"
 
+# --look contrast: the map in the high-contrast colours, pixel for pixel: the headless screen with each of
+# its four colours made the look's (frontends/common/contrast_colours.h), and its 1600x1200 copy in them.
+convert "$work/map.png" -fill '#FFFFFF' -opaque '#AAAAAA' -fill '#D000D0' -opaque '#AA00AA' \
+    -fill '#006CFF' -opaque '#00AAAA' "$work/map-contrast.png"
+open_window --look contrast
+xdotool key Return
+different=
+for _ in $(seq 50); do
+    import -window "$window" "$work/contrast.png" 2>/dev/null &&
+        convert "$work/contrast.png" -sample '320x200!' "$work/contrast-sampled.png" &&
+        different=$(compare -metric AE "$work/contrast-sampled.png" "$work/map-contrast.png" null: 2>&1)
+    [ "$different" = "0" ] && break
+    sleep 0.1
+done
+[ "$different" = "0" ] || fail "the contrast look does not show the map in its colours: $different pixels differ (see $work)"
+xdotool key ctrl+F5
+scaled=
+for _ in $(seq 50); do
+    scaled=$(find "$shots" -name 'kestovar-*-1600x1200.png' -newer "$work/map-contrast.png" 2>/dev/null | head -n 1)
+    [ -n "$scaled" ] && break
+    sleep 0.1
+done
+[ -n "$scaled" ] || fail "Ctrl+F5 saved no copy in the contrast look"
+convert "$work/map-contrast.png" -sample '500%x600%' "$work/map-contrast-5x6.png"
+[ "$(compare -metric AE "$scaled" "$work/map-contrast-5x6.png" null: 2>&1)" = "0" ] ||
+    fail "the 1600x1200 copy is not the screen in the contrast look's colours"
+xdotool key Escape
+close_the_window "the contrast run"
+
+# A disk with room for the raw file but not for its 1600x1200 copy (a file size limit answers writes as a
+# nearly full disk does): Ctrl+F5 says the screenshot was not saved, and leaves neither file of the pair.
+nearly_full=$work/nearly-full
+(
+    ulimit -f 8
+    trap '' XFSZ
+    exec "$kestovar" --frontend window --renderer "$renderer" --data-dir "$work/data" \
+        --screenshot-dir "$nearly_full"
+) >"$work/window.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --classname '^kestovar$' | head -n 1)
+[ -n "$window" ] || fail "no visible window for the nearly full disk: $(cat "$work/window.log")"
+xdotool mousemove 640 512
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool key Return
+title=
+for _ in $(seq 50); do
+    xdotool key ctrl+F5
+    for _ in $(seq 20); do
+        title=$(xdotool getwindowname "$window")
+        [ "${title#Screenshot not saved}" != "$title" ] && break 2
+        sleep 0.1
+    done
+done
+case "$title" in
+"Screenshot not saved: "*"File too large"*) ;;
+*) fail "Ctrl+F5 on a nearly full disk left the title '$title' (see $work/window.log)" ;;
+esac
+left=$(find "$nearly_full" -type f 2>/dev/null)
+[ -z "$left" ] || fail "Ctrl+F5 on a nearly full disk left a half of the pair: $left"
+xdotool key Escape
+close_the_window "the nearly full disk's run"
+
 # Square pixels: the window is the picture's shape, with no bars.
 open_window --scaling square
 expect_size 960x600 "the --scaling square window"
@@ -149,4 +211,4 @@ timeout 20 "$kestovar" --frontend window --data-dir "$work/data" >"$work/depth.l
 grep -q "^kestovar: cannot open a window: the display.s pixels are of a kind SDL cannot draw into" "$work/depth.log" ||
     fail "on an 8-bit display the window did not say why: $(cat "$work/depth.log")"
 
-echo "PASSED: the crt look, notices over fullscreen, square windows and an 8-bit display"
+echo "PASSED: the crt and contrast looks, notices over fullscreen, a nearly full disk, square windows and an 8-bit display"

@@ -3,8 +3,8 @@
 # through XTEST (xdotool key and click, no --window, so they travel as a keyboard's and a mouse's would),
 # the window captured and compared, scaled down, with the headless front end's screenshots of the same input.
 # Fullscreen covers the screen though no window manager resizes the window; Ctrl+F5 saves in the user's
-# pictures folder and says so in the title; a window too large for the screen is made smaller; a bell
-# without a sound device says nothing.
+# pictures folder and says so in the title; a window too large for the screen is made smaller, and one
+# made huge by another program is brought back; a bell without a sound device says nothing.
 #
 #   [KESTOVAR_RENDERER=gpu|software] tests/e2e/window_xvfb.sh DATA_DIR [KESTOVAR_BINARY]
 #
@@ -97,6 +97,12 @@ xdotool key F11
 expect_geometry "1280x1024 at 0,0"
 expect_screen map-fullscreen "$work/map.png" 0 1280x960+0+32
 xdotool key F11
+expect_geometry "960x720 at 160,152"
+# Another program makes the window 20000x20000 (no window manager holds it to the largest size it was
+# told): the window brings itself back to the largest picture it composes, and not a 20000x20000 one.
+xdotool windowsize "$window" 20000 20000
+expect_geometry "4096x4096 at 160,152"
+xdotool windowsize "$window" 960 720
 expect_geometry "960x720 at 160,152"
 map_title=$(xdotool getwindowname "$window")
 xdotool key ctrl+F5
@@ -200,13 +206,14 @@ grep -qx 'kestovar: --scale 5 (1600x1200) does not fit the display.s usable 1280
     "$work/big.log" || fail "--verbose did not say the scale was lowered: $(cat "$work/big.log")"
 grep -q 'ALSA lib' "$work/big.log" && fail "the sound library spoke on standard error: $(cat "$work/big.log")"
 [ "$(grep -c 'bell' "$work/big.log")" -le 1 ] || fail "more than one line about the bell: $(cat "$work/big.log")"
-# --verbose also says which renderer draws the window, and why where the choice was the machine's.
-grep -q '^kestovar: the window draws with SDL.s [a-z0-9]* renderer' "$work/big.log" ||
-    fail "--verbose did not say which renderer draws: $(cat "$work/big.log")"
+# --verbose also says how the window draws, and why where the choice was the machine's.
+grep -q -e '^kestovar: the window draws with SDL.s [a-z0-9]* renderer' \
+    -e '^kestovar: the window draws on SDL.s window surface, composed by the processor: ' "$work/big.log" ||
+    fail "--verbose did not say how the window draws: $(cat "$work/big.log")"
 # And whether the window speaks by itself, and why (here: kept off the accessibility bus).
 grep -q '^kestovar: speech: the window does not speak by itself: NO_AT_BRIDGE=1' "$work/big.log" ||
     fail "--verbose did not say whether the window speaks: $(cat "$work/big.log")"
-others=$(grep -v -e 'does not fit' -e 'the bell is silent' -e 'the window draws with' -e '^kestovar: speech: ' \
+others=$(grep -v -e 'does not fit' -e 'the bell is silent' -e 'the window draws ' -e '^kestovar: speech: ' \
     "$work/big.log")
 [ -z "$others" ] || fail "unexpected output on standard error: $others"
 

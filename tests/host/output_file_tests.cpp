@@ -4,44 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
 namespace kestovar::host {
 namespace {
 
+using testing::DiskFullAfter;
 using testing::fileNamesIn;
 using testing::TempDir;
-
-// The file system refuses writes past this many bytes, as a full disk does, for as long as it lives.
-class DiskFullAfter {
-  public:
-    explicit DiskFullAfter(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead of killing the test
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFullAfter() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    DiskFullAfter(const DiskFullAfter&) = delete;
-    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 TEST(OutputFile, AppearsUnderItsNameOnlyWhenCommitted) {
     // Given a folder with an old version of the file

@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"--terminal-graphics", "ascii"},
                   "--terminal-graphics: \"ascii\" is not kitty, sixel, blocks, blocks256, cells or text"},
         UsageCase{{"--renderer", "opengl"}, "--renderer: \"opengl\" is not auto, gpu or software"},
-        UsageCase{{"--look", "tv"}, "--look: \"tv\" is not sharp or crt"},
+        UsageCase{{"--look", "tv"}, "--look: \"tv\" is not sharp, crt or contrast"},
         UsageCase{{"--keys-file", "/no/such/file"}, "--keys-file: \"/no/such/file\" is not a file"},
         UsageCase{{"--facts", "/no/such/file"}, "--facts: \"/no/such/file\" is not a file"},
         UsageCase{{"--facts", "/"}, "--facts: \"/\" is not a file"}),

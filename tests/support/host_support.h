@@ -2,6 +2,9 @@
 
 #include "host/rgb_frame.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -28,6 +31,20 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// The file system refuses writes past this many bytes, as a full disk does, for as long as it lives (the
+// write fails with EFBIG, SIGXFSZ ignored, instead of killing the test).
+class DiskFullAfter {
+  public:
+    explicit DiskFullAfter(rlim_t bytes);
+    ~DiskFullAfter();
+    DiskFullAfter(const DiskFullAfter&) = delete;
+    DiskFullAfter& operator=(const DiskFullAfter&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
 };
 
 void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

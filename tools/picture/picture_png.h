@@ -101,7 +101,7 @@ std::string writePictureIcon(const std::filesystem::path& picture, const std::fi
 inline constexpr int defaultScaledWidth = 960;
 inline constexpr int defaultScaledHeight = 720;
 inline constexpr int maxScaleInput = 1024;
-inline constexpr int maxScaledSize = 4096;
+inline constexpr int maxScaledSize = host::largestPictureSide;
 std::string writeScaledScreenshot(const std::filesystem::path& screenshot, const std::filesystem::path& png,
                                   int width, int height);
 

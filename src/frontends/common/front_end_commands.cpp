@@ -94,9 +94,16 @@ std::string frontEndList(CommandFrontEnds frontEnds) {
 void paintOverlay(const Overlay& overlay, Frame& frame) {
     const int columns = frame.width / cellSide;
     const int margin = std::max(overlay.margin, 0);
-    for (std::size_t i = 0; i < overlay.rows.size(); ++i) {
+    // A covering overlay shorter than the screen is a box down to the bottom margin all the same, as the
+    // help is, not a band with the screen showing on under its last row.
+    const auto boxRows =
+        overlay.covers
+            ? static_cast<std::size_t>(std::max(frame.height / cellSide - margin - overlay.firstRow + 1, 0))
+            : std::size_t{0};
+    for (std::size_t i = 0; i < std::max(overlay.rows.size(), boxRows); ++i) {
         const int row = overlay.firstRow + static_cast<int>(i);
-        const std::string& text = overlay.rows[i];
+        static const std::string blank;
+        const std::string& text = i < overlay.rows.size() ? overlay.rows[i] : blank;
         // A row of keys starts with one space; the rows its words wrap onto start with more.
         const bool keysRow = text.size() > 1 && text[0] == ' ' && text[1] != ' ';
         const std::size_t keysEnd = overlay.keysBright && keysRow ? text.find(": ") : std::string::npos;
@@ -210,7 +217,8 @@ FrontEndCommands::Outcome FrontEndCommands::key(machine::KeyPress key, const mac
         outcome.taken = false; // the window's own keys, which it takes before this
         break;
     }
-    if (showAnswers_ && (*command == FrontEndCommand::whereAmI || *command == FrontEndCommand::readSheet)) {
+    if (showAnswers_ && (*command == FrontEndCommand::repeat || *command == FrontEndCommand::whereAmI ||
+                         *command == FrontEndCommand::readSheet)) {
         answer_ = outcome.say;
         page_ = 0;
     }

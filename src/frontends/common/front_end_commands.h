@@ -109,7 +109,7 @@ struct Overlay {
     // Rows of the form " keys: what" show their keys in white, as the help lists them.
     bool keysBright = false;
     // Over the whole screen (the help, an answer) rather than a band of it: a front end may draw it as
-    // rows of its own over the whole of its view.
+    // rows of its own over the whole of its view; drawn into the screen, it is a box down to the margin.
     bool covers = false;
     // Cells left clear on every side of a covering overlay, where the screen shows round it: its rows
     // start that many cells in (firstRow counts them) and end as far from the right.
@@ -140,8 +140,9 @@ class FrontEndCommands {
     // `frontEnd`: the front end these commands work in.
     explicit FrontEndCommands(CommandFrontEnd frontEnd) : frontEnd_(frontEnd) {}
 
-    // A front end that nobody may hear shows the answers of where-am-I and the whole sheet over the
-    // screen too, until any key (but the paging keys) closes them, as the help is closed.
+    // A front end that nobody may hear shows the answers of the last announcement, where-am-I and the
+    // whole sheet over the screen too, until any key (but the paging keys) closes them, as the help is
+    // closed.
     void showAnswers(bool show) { showAnswers_ = show; }
 
     // `display` is the screen last presented, `meaning` what the program said it means, `announcer` what

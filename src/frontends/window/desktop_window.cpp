@@ -26,6 +26,15 @@ std::string DesktopWindow::create() {
     }
     const Size least = windowUnitFor(options_.scaling);
     SDL_SetWindowMinimumSize(window_.get(), least.width, least.height);
+    Size display;
+    for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(index, &bounds) == 0) {
+            display = Size{std::max(display.width, bounds.w), std::max(display.height, bounds.h)};
+        }
+    }
+    largest_ = largestWindow(display);
+    SDL_SetWindowMaximumSize(window_.get(), largest_.width, largest_.height);
     windowed_ = place;
     windowManager_ = X11Guard::windowManagerRuns(window_.get());
     if (options_.fullscreen) {
@@ -87,6 +96,13 @@ void DesktopWindow::setTitle(const std::string& title) {
     }
 }
 
+void DesktopWindow::keepWithinLargest() {
+    const Size now = size();
+    if (const Size allowed = within(now, largest_); allowed != now) {
+        SDL_SetWindowSize(window_.get(), allowed.width, allowed.height);
+    }
+}
+
 Size DesktopWindow::size() const {
     Size size;
     SDL_GetWindowSize(window_.get(), &size.width, &size.height);
@@ -134,7 +150,11 @@ bool DesktopWindow::coverDisplay() {
         return false;
     }
     SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
-    SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+    // Asked again once the window is mapped, the same size would still cost the window its picture: SDL
+    // makes every surface anew after a change of size, even to the size it had.
+    if (size() != Size{bounds.w, bounds.h}) {
+        SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
+    }
     return true;
 }
 

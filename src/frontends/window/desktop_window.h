@@ -29,6 +29,9 @@ class DesktopWindow {
     // Makes the window smaller, once, where the window manager's frame, known some time after the window
     // is shown, takes it past the usable area; called on the window's changes until then.
     void fitWithFrame();
+    // Brings a window made larger than the largest it may be (by another program: the window manager
+    // is told the largest) back within it, before anything the size of it is drawn.
+    void keepWithinLargest();
     void setTitle(const std::string& title);
     // In SDL's window coordinates, which may be points rather than pixels.
     Size size() const;
@@ -49,6 +52,7 @@ class DesktopWindow {
     int scale_ = 0;     // the scale of the window's size
     bool frameFitted_ = false;
     SDL_Rect windowed_{}; // the window's place before it went fullscreen
+    Size largest_;        // the largest the window may be
 };
 
 } // namespace kestovar::frontends::window

@@ -1,6 +1,8 @@
 #include "frontends/window/picture_composer.h"
 
 #include "frontends/common/crt_look.h"
+#include "frontends/window/frame_changes.h"
+#include "frontends/window/pixel_rows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -52,27 +54,6 @@ std::uint32_t bilinear(const std::uint32_t* row0, const std::uint32_t* row1, int
     return (r << 16) | (g << 8) | b;
 }
 
-// The picture's pixel under the look's grille and scanline weights, with the glow added.
-std::uint32_t underLook(std::uint32_t picture, const std::array<std::uint8_t, 3>& weights,
-                        std::uint32_t glow) {
-    const auto lit = [&](int shift, std::size_t c) {
-        const std::uint32_t value =
-            ((channel(picture, shift) * (weights[c] + 1U)) >> 8) + channel(glow, shift);
-        return std::min<std::uint32_t>(value, 255);
-    };
-    return (lit(16, 0) << 16) | (lit(8, 1) << 8) | lit(0, 2);
-}
-
-// Two pixels mixed, the second's weight out of 128, each channel truncated as SDL does; red and blue share
-// one multiplication, their sums too far apart to meet.
-std::uint32_t mixPixels(std::uint32_t first, std::uint32_t second, std::uint32_t weight) {
-    const std::uint32_t keep = weightOne - weight;
-    const std::uint32_t redBlue =
-        (((first & 0xFF00FFU) * keep + (second & 0xFF00FFU) * weight) >> 7) & 0xFF00FFU;
-    const std::uint32_t green = (((first & 0xFF00U) * keep + (second & 0xFF00U) * weight) >> 7) & 0xFF00U;
-    return redBlue | green;
-}
-
 // The range of positions whose steps touch a source pixel in [low, high].
 void widen(const std::vector<AxisStep>& steps, int low, int high, int& first, int& last) {
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
@@ -82,38 +63,6 @@ void widen(const std::vector<AxisStep>& steps, int low, int high, int& first, in
             last = std::max(last, i);
         }
     }
-}
-
-// The pixels that differ between two frames of one size, as bands of rows that changed, each with the
-// columns that changed in it: a marker's move and the name it shows far below are two small areas, not
-// one large one.
-std::vector<Rect> changedBetween(const Frame& before, const Frame& after) {
-    std::vector<Rect> bands;
-    for (int y = 0; y < after.height; ++y) {
-        const std::uint32_t* a = &before.pixels[indexOf(0, y, after.width)];
-        const std::uint32_t* b = &after.pixels[indexOf(0, y, after.width)];
-        if (std::equal(a, a + after.width, b)) {
-            continue;
-        }
-        int left = 0;
-        while (a[left] == b[left]) {
-            ++left;
-        }
-        int right = after.width - 1;
-        while (a[right] == b[right]) {
-            --right;
-        }
-        if (!bands.empty() && bands.back().y + bands.back().height == y) {
-            Rect& band = bands.back();
-            const int bandRight = std::max(band.x + band.width - 1, right);
-            band.x = std::min(band.x, left);
-            band.width = bandRight - band.x + 1;
-            ++band.height;
-        } else {
-            bands.push_back(Rect{left, y, right - left + 1, 1});
-        }
-    }
-    return bands;
 }
 
 Rect unionOf(const Rect& a, const Rect& b) {
@@ -241,30 +190,74 @@ void PictureComposer::composePlainRow(const std::uint32_t* row0, const std::uint
     }
 }
 
-void PictureComposer::composeCrtRow(std::size_t row, const std::uint32_t* row0, const std::uint32_t* row1,
-                                    const Rect& area, std::uint32_t* out, int lockedX) const {
+void PictureComposer::WideRows::reset(int width) {
+    sources_ = {-1, -1};
+    for (auto& row : rows_) {
+        row.resize(static_cast<std::size_t>(std::max(0, width)));
+    }
+}
+
+const std::uint32_t* PictureComposer::WideRows::row(const Frame& picture, int source, int keep,
+                                                    const AxisStep* steps) {
+    for (std::size_t slot = 0; slot < rows_.size(); ++slot) {
+        if (sources_[slot] == source) {
+            return rows_[slot].data();
+        }
+    }
+    const std::size_t slot = sources_[0] == keep ? 1 : 0;
+    const std::uint32_t* in = &picture.pixels[indexOf(0, source, picture.width)];
+    std::vector<std::uint32_t>& out = rows_[slot];
+    for (std::size_t x = 0; x < out.size(); ++x) {
+        const AxisStep& step = steps[x];
+        out[x] = step.first == step.second
+                     ? in[step.first]
+                     : mixPixels(in[step.first], in[step.second], static_cast<std::uint32_t>(step.weight));
+    }
+    sources_[slot] = source;
+    return out.data();
+}
+
+void PictureComposer::composeCrtArea(const Frame& frame, const Rect& area, const PixelSpan& span,
+                                     const Rect& locked) {
     const Rect& d = placement_.destination;
-    const AxisStep& rowStep = rows_[row];
-    const AxisStep& glowStep = glowRows_[row];
-    const std::uint32_t* glow0 = &glowWide_[indexOf(0, glowStep.first, d.width)];
-    const std::uint32_t* glow1 = &glowWide_[indexOf(0, glowStep.second, d.width)];
-    const auto glowWeight = static_cast<std::uint32_t>(glowStep.weight);
-    const auto& weights = overlayRows_[row];
-    for (int x = area.x; x < area.x + area.width; ++x) {
-        const auto column = static_cast<std::size_t>(x - d.x);
-        const AxisStep& step = columns_[column];
-        const std::uint32_t picture = rowStep.first == rowStep.second && step.first == step.second
-                                          ? row0[step.first]
-                                          : bilinear(row0, row1, rowStep.weight, step);
-        const std::uint32_t glow = mixPixels(glow0[column], glow1[column], glowWeight);
-        out[x - lockedX] = underLook(picture, weights[column % 3], glow);
+    const int firstColumn = area.x - d.x;
+    const auto column = static_cast<std::size_t>(firstColumn);
+    widePicture_.reset(area.width);
+    wideGlow_.reset(area.width);
+    mixedPicture_.resize(static_cast<std::size_t>(area.width));
+    mixedGlow_.resize(static_cast<std::size_t>(area.width));
+    // Each window row mixes two rows of the screen and two of the glow, each of them stretched across
+    // once for all the window rows that show it; then the grille's weights and the glow are put on.
+    const auto between = [](WideRows& wide, const Frame& picture, const AxisStep& step, const AxisStep* steps,
+                            std::vector<std::uint32_t>& mixed) {
+        const std::uint32_t* first = wide.row(picture, step.first, -1, steps);
+        if (step.weight == 0) {
+            return first;
+        }
+        const std::uint32_t* second = wide.row(picture, step.second, step.first, steps);
+        mixRows(first, second, static_cast<std::uint32_t>(step.weight), mixed.data(),
+                static_cast<int>(mixed.size()));
+        return static_cast<const std::uint32_t*>(mixed.data());
+    };
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const auto row = static_cast<std::size_t>(y - d.y);
+        const std::uint32_t* picture =
+            between(widePicture_, frame, rows_[row], &columns_[column], mixedPicture_);
+        const std::uint32_t* glow =
+            between(wideGlow_, glow_, glowRows_[row], &glowColumns_[column], mixedGlow_);
+        std::uint32_t* out =
+            span.pixels + static_cast<std::ptrdiff_t>(y - locked.y) * span.pitch + (area.x - locked.x);
+        lightRow(picture, glow, overlayRows_[row], firstColumn % 3, out, area.width);
     }
 }
 
 void PictureComposer::composeArea(const Frame& frame, const Rect& area, const PixelSpan& span,
-                                  const Rect& locked) const {
+                                  const Rect& locked) {
+    if (look_ == Look::crt) {
+        composeCrtArea(frame, area, span, locked);
+        return;
+    }
     const Rect& d = placement_.destination;
-    const bool crt = look_ == Look::crt;
     for (int y = area.y; y < area.y + area.height; ++y) {
         const auto row = static_cast<std::size_t>(y - d.y);
         const AxisStep& rowStep = rows_[row];
@@ -272,9 +265,7 @@ void PictureComposer::composeArea(const Frame& frame, const Rect& area, const Pi
         const std::uint32_t* row1 = &frame.pixels[indexOf(0, rowStep.second, frame.width)];
         // Indexed from the locked area's left edge.
         std::uint32_t* out = span.pixels + static_cast<std::ptrdiff_t>(y - locked.y) * span.pitch;
-        if (crt) {
-            composeCrtRow(row, row0, row1, area, out, locked.x);
-        } else if (y > area.y && rows_[row - 1] == rowStep) {
+        if (y > area.y && rows_[row - 1] == rowStep) {
             // Rows that mix the same screen rows alike are alike: most rows are a copy of the one above.
             const int left = area.x - locked.x;
             std::copy_n(out - span.pitch + left, area.width, out + left);
@@ -294,19 +285,6 @@ void PictureComposer::blackenBars(const PixelSpan& span) const {
         }
         std::fill_n(row, d.x, 0U);
         std::fill_n(row + d.x + d.width, output_.width - d.x - d.width, 0U);
-    }
-}
-
-void PictureComposer::widenGlow(int top, int bottom, const Rect& area) {
-    const Rect& d = placement_.destination;
-    glowWide_.resize(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(glow_.height));
-    for (int y = std::max(0, top); y <= std::min(glow_.height - 1, bottom); ++y) {
-        const std::uint32_t* row = &glow_.pixels[indexOf(0, y, glow_.width)];
-        std::uint32_t* wide = &glowWide_[indexOf(0, y, d.width)];
-        for (int x = area.x - d.x; x < area.x - d.x + area.width; ++x) {
-            const AxisStep& step = glowColumns_[static_cast<std::size_t>(x)];
-            wide[x] = mixPixels(row[step.first], row[step.second], static_cast<std::uint32_t>(step.weight));
-        }
     }
 }
 
@@ -332,11 +310,12 @@ Rect PictureComposer::compose(const Frame& frame, Size output, Scaling scaling, 
         layOut(source);
         if (look_ == Look::crt) {
             glow_ = crt::glowOf(frame);
-            widenGlow(0, source.height - 1, placement_.destination);
         }
         const Rect whole{0, 0, output_.width, output_.height};
+        areas_.assign(1, whole);
         const PixelSpan span = lock(whole);
         if (!span.pixels) {
+            areas_.clear();
             return Rect{};
         }
         blackenBars(span);
@@ -346,29 +325,29 @@ Rect PictureComposer::compose(const Frame& frame, Size output, Scaling scaling, 
         return whole;
     }
     // The glow of every change first, as one change's glow may reach another's area.
-    std::vector<Rect> areas;
+    areas_.clear();
     Rect composed;
-    for (const Rect& changed : changedBetween(previous_, frame)) {
+    for (const Rect& changed : changedBands(previous_, frame)) {
         const Rect area = affected(changed);
         if (look_ == Look::crt) {
             crt::updateGlow(frame, glow_, changed.x - crt::glowReach, changed.y - crt::glowReach,
                             changed.x + changed.width - 1 + crt::glowReach,
                             changed.y + changed.height - 1 + crt::glowReach);
-            widenGlow(changed.y - crt::glowReach, changed.y + changed.height - 1 + crt::glowReach, area);
         }
-        areas.push_back(area);
+        areas_.push_back(area);
         composed = unionOf(composed, area);
     }
     previous_ = frame;
-    if (areas.empty()) {
+    if (areas_.empty()) {
         return Rect{};
     }
     const PixelSpan span = lock(composed);
     if (!span.pixels) {
         laidOut_ = false;
+        areas_.clear();
         return Rect{};
     }
-    for (const Rect& area : areas) {
+    for (const Rect& area : areas_) {
         composeArea(frame, area, span, composed);
     }
     return composed;

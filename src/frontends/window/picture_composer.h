@@ -50,6 +50,9 @@ class PictureComposer {
     // The same into the caller's pixels, which keep the picture between calls: `lock` is asked once for
     // the area returned, when it is not empty.
     Rect compose(const Frame& frame, Size output, Scaling scaling, Look look, const LockArea& lock);
+    // The areas the last compose wrote, each whole, inside the area it returned: a marker's move and the
+    // name it shows far below are two small areas, which a window can show without the rows between them.
+    const std::vector<Rect>& areas() const { return areas_; }
     // The next picture is composed whole (its pixels were lost).
     void invalidate() { laidOut_ = false; }
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
@@ -57,20 +60,32 @@ class PictureComposer {
     const Placement& placement() const { return placement_; }
 
   private:
+    // Widened rows of a picture, two at a time: the rows of the screen (or of its glow) stretched across
+    // the columns of the area being composed, each made once for all the window rows that show it.
+    class WideRows {
+      public:
+        void reset(int width);
+        // The row `source` of `picture`, stretched by `steps` from the area's first column; the row
+        // `keep` is not displaced to make room for it.
+        const std::uint32_t* row(const Frame& picture, int source, int keep, const AxisStep* steps);
+
+      private:
+        std::array<int, 2> sources_{-1, -1};
+        std::array<std::vector<std::uint32_t>, 2> rows_;
+    };
+
     void layOut(Size source);
     // The part of the destination that depends on the source pixels in `changed` (source coordinates).
     Rect affected(const Rect& changed) const;
     // Composes `area` of the destination into the span that holds `locked`.
-    void composeArea(const Frame& frame, const Rect& area, const PixelSpan& span, const Rect& locked) const;
-    // One destination row of `area`, plain or under the monitor's look, into `out` (indexed from the
-    // locked area's left edge, `lockedX`) from the screen rows `row0` and `row1` that `rowStep` mixes.
+    void composeArea(const Frame& frame, const Rect& area, const PixelSpan& span, const Rect& locked);
+    // One destination row of `area` from the screen rows `row0` and `row1` that `rowStep` mixes, into
+    // `out` (indexed from the locked area's left edge, `lockedX`).
     void composePlainRow(const std::uint32_t* row0, const std::uint32_t* row1, const AxisStep& rowStep,
                          const Rect& area, std::uint32_t* out, int lockedX) const;
-    void composeCrtRow(std::size_t row, const std::uint32_t* row0, const std::uint32_t* row1,
-                       const Rect& area, std::uint32_t* out, int lockedX) const;
+    // `area` under the monitor's look, a row at a time from widened rows of the screen and of its glow.
+    void composeCrtArea(const Frame& frame, const Rect& area, const PixelSpan& span, const Rect& locked);
     void blackenBars(const PixelSpan& span) const;
-    // The glow's rows from top to bottom stretched across the columns of `area` (window coordinates).
-    void widenGlow(int top, int bottom, const Rect& area);
 
     bool laidOut_ = false;
     Size output_;
@@ -80,14 +95,18 @@ class PictureComposer {
     Placement placement_;
     std::vector<AxisStep> columns_; // one for each column and row of the destination
     std::vector<AxisStep> rows_;
-    // The look's: the glow's smooth steps, and each destination row's weights for the three columns of
-    // the grille.
+    // The look's, for this size: the glow's smooth steps, and each destination row's weights for the three
+    // columns of the grille.
     std::vector<AxisStep> glowColumns_;
     std::vector<AxisStep> glowRows_;
     std::vector<std::array<std::array<std::uint8_t, 3>, 3>> overlayRows_;
     Frame glow_;
-    std::vector<std::uint32_t> glowWide_; // each row of the glow stretched to the destination's width
-    std::vector<std::uint32_t> pixels_;   // the picture, when the caller keeps none of its own
+    WideRows widePicture_;
+    WideRows wideGlow_;
+    std::vector<std::uint32_t> mixedPicture_; // a window row of the picture between two screen rows
+    std::vector<std::uint32_t> mixedGlow_;
+    std::vector<Rect> areas_;
+    std::vector<std::uint32_t> pixels_; // the picture, when the caller keeps none of its own
 };
 
 // The look's picture of a frame at a size, the whole output the 4:3 screen (for a scaled screenshot).

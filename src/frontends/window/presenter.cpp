@@ -45,29 +45,29 @@ std::unique_ptr<Presenter> makePresenter(SDL_Window* window, const WindowOptions
     } else if (options.renderer == Renderer::automatic) {
         why = ": no GPU render node in /dev/dri";
     }
-    // The software renderer where it was chosen, or where the GPU's could not be made, unless the user
-    // asked for the GPU alone.
-    if (!renderer && options.renderer != Renderer::gpu) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+    if (renderer) {
+        SDL_RendererInfo info{};
+        const std::string name = SDL_GetRendererInfo(renderer.get(), &info) == 0 ? info.name : "GPU";
+        timing.say("renderer " + name);
+        if (options.verbose) {
+            host::writeMessageLine("kestovar", "the window draws with SDL's " + name + " renderer" + why);
+        }
+        return makeGpuPresenter(std::move(renderer), options);
     }
-    if (!renderer) {
+    if (options.renderer == Renderer::gpu) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer.get(), &info) != 0) {
-        return makeGpuPresenter(std::move(renderer), options);
-    }
-    timing.say(std::string("renderer ") + info.name);
+    // The processor's way where it was chosen, or where the GPU's could not be had: SDL's window surface
+    // in plain memory, shared with the display server where it can be, never a texture of a renderer. It
+    // is made at the first frame, once the window is shown and placed: SDL makes it anew after either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    timing.say("renderer software");
     if (options.verbose) {
         host::writeMessageLine("kestovar",
-                               std::string("the window draws with SDL's ") + info.name + " renderer" + why);
+                               "the window draws on SDL's window surface, composed by the processor" + why);
     }
-    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-        return makeSoftwarePresenter(std::move(renderer), options);
-    }
-    return makeGpuPresenter(std::move(renderer), options);
+    return makeSoftwarePresenter(window, options);
 }
 
 } // namespace kestovar::frontends::window

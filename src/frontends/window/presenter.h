@@ -40,8 +40,9 @@ class Presenter {
 std::unique_ptr<Presenter> makePresenter(SDL_Window* window, const WindowOptions& options, TimingLog& timing,
                                          std::string& error);
 
-// The presenters themselves, drawing with the renderer given. `options` outlives them.
+// The presenters themselves: the GPU's drawing with the renderer given, the software one into the window's
+// surface. `options` outlives them, and the window too.
 std::unique_ptr<Presenter> makeGpuPresenter(RendererHandle renderer, const WindowOptions& options);
-std::unique_ptr<Presenter> makeSoftwarePresenter(RendererHandle renderer, const WindowOptions& options);
+std::unique_ptr<Presenter> makeSoftwarePresenter(SDL_Window* window, const WindowOptions& options);
 
 } // namespace kestovar::frontends::window

@@ -1,5 +1,7 @@
 #include "frontends/window/scaling.h"
 
+#include "host/rgb_frame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -50,6 +52,15 @@ std::optional<Placement> wholeMultiples(Size output, Size source, Size aspect) {
 
 Size windowUnitFor(Scaling scaling) {
     return scaling == Scaling::square ? Size{320, 200} : windowUnit;
+}
+
+Size largestWindow(Size largestDisplay) {
+    return Size{std::max(largestDisplay.width, host::largestPictureSide),
+                std::max(largestDisplay.height, host::largestPictureSide)};
+}
+
+Size within(Size size, Size largest) {
+    return Size{std::min(size.width, largest.width), std::min(size.height, largest.height)};
 }
 
 WindowSize windowSizeFor(int scale, Size usable, Size unit) {

@@ -59,6 +59,13 @@ struct WindowSize {
 // the usable area of the display (an empty area: any size fits). Scale 1 is the least, fitting or not.
 WindowSize windowSizeFor(int scale, Size usable, Size unit = windowUnit);
 
+// The largest the window may be, each way: the largest display's size (so that fullscreen covers any
+// display), and never less than the largest picture made from a screen. A window beyond it, which only
+// another program's request could make, is brought back within it.
+Size largestWindow(Size largestDisplay);
+// `size` with each side no more than the largest's.
+Size within(Size size, Size largest);
+
 struct Point {
     int x = 0;
     int y = 0;

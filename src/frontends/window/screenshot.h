@@ -30,17 +30,17 @@ struct ScreenshotFiles {
 // kestovar-STAMP.png and kestovar-STAMP-1600x1200.png, with -2, -3 ... after the stamp from the second on.
 ScreenshotFiles screenshotFiles(const std::filesystem::path& dir, std::string_view stamp, int number);
 
-// The 1600x1200 copy in a look: aspectCorrectCopy when sharp, the monitor's look composed at that size
-// when crt, as the window shows it.
+// The 1600x1200 copy in a look, of the screen in that look's colours: aspectCorrectCopy when sharp or in
+// high contrast, the monitor's look composed at that size when crt, as the window shows it.
 Frame scaledCopy(const Frame& frame, Look look);
 
-// The raw file is the screen as it is, its pixel shape recorded in the file; the scaled one is scaledCopy
-// with square pixels. The raw one is saved under the first number whose two names are free, its name
-// claimed atomically, so that windows saving in one folder at the same moment each get their own and never
-// replace another's file; the scaled one goes under the pair's other name, which it never replaces either.
-// Each gives an error text, empty on success.
-std::string saveRawScreenshot(const std::filesystem::path& dir, std::string_view stamp, const Frame& frame,
-                              ScreenshotFiles& files);
-std::string saveScaledScreenshot(const std::filesystem::path& path, const Frame& frame, Look look);
+// Saves one Ctrl+F5's pair, both or neither: the raw file, the screen as it is with its pixel shape
+// recorded in the file, and scaledCopy of `inLook` (the screen in the look's colours) with square pixels.
+// Both are written out under temporary names first, so that a disk too full for either leaves no file; then
+// the pair takes the first number whose two names are free, each name claimed atomically, so that windows
+// saving in one folder at the same moment each get their own and never replace another's file. Gives an error
+// text, empty on success, and the pair's names in `files`.
+std::string saveScreenshots(const std::filesystem::path& dir, std::string_view stamp, const Frame& frame,
+                            const Frame& inLook, Look look, ScreenshotFiles& files);
 
 } // namespace kestovar::frontends::window

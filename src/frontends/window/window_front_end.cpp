@@ -23,7 +23,7 @@
 
 #include <SDL.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -96,8 +96,8 @@ class WindowFrontEnd final : public machine::FrontEnd {
     Uint64 nextDeadline(Uint64 other) const;
     void saveScreenshot();
     void screenshotFailed(const std::string& error);
-    // Takes the results of the screenshot copies written meanwhile.
-    void collectScreenshotWriters();
+    // Says what became of the pair of screenshots of the writer whose event this is.
+    void takeScreenshotWriter(Sint32 number);
     // Shows title_ when a change has made it differ from what the window shows.
     void updateTitle(bool changed);
     // Gives the title back to the screen's name once a passing message has had its time.
@@ -133,9 +133,19 @@ class WindowFrontEnd final : public machine::FrontEnd {
     window::WindowVideo::Decorations decorations_;
     Uint64 noticeEnds_ = 0; // SDL ticks; 0: no notice over the picture
     Uint64 flashEnds_ = 0;
-    // Each gives the error of the copy it wrote, empty when it was saved; waited for when the window goes.
-    std::vector<std::future<std::string>> screenshotWriters_;
-    Uint32 screenshotWritten_ = 0; // the event a writer sends when it is done
+    // What became of each pair of screenshots being written; waited for when the window goes.
+    struct ScreenshotSaved {
+        std::string error; // empty when both were saved
+        window::ScreenshotFiles files;
+    };
+    // A writer's event comes just before its future is ready, so the event names the writer it is from.
+    struct ScreenshotWriter {
+        Sint32 number = 0;
+        std::future<ScreenshotSaved> saved;
+    };
+    std::vector<ScreenshotWriter> screenshotWriters_;
+    Sint32 screenshotsStarted_ = 0;
+    Uint32 screenshotWritten_ = 0; // the event a writer sends when it is done, its number as the code
     window::WindowTitle title_;
     std::optional<speech::Speech> speech_; // where the window speaks by itself
     std::string lastSaid_;                 // for speech that starts after the screen was told
@@ -158,6 +168,9 @@ std::string WindowFrontEnd::open() {
     SDL_StopTextInput();
     screenshotWritten_ = SDL_RegisterEvents(2);
     accessibilityFound_ = screenshotWritten_ + 1;
+    // Every answer is drawn over the window, paged and closed by a key, as well as spoken where speech
+    // is on: someone who sees the window and hears nothing has it too.
+    hook_.commands().showAnswers(true);
     x11_.watch(video_.sdlWindow());
     bell_.start();
     if (options_.speech == OwnSpeech::always) {
@@ -274,17 +287,24 @@ void WindowFrontEnd::screenshotFailed(const std::string& error) {
     notify("Screenshot not saved: " + error);
 }
 
-void WindowFrontEnd::collectScreenshotWriters() {
-    for (auto writer = screenshotWriters_.begin(); writer != screenshotWriters_.end();) {
-        if (writer->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            ++writer;
-            continue;
-        }
-        if (const std::string error = writer->get(); !error.empty()) {
-            screenshotFailed(error);
-        }
-        writer = screenshotWriters_.erase(writer);
+void WindowFrontEnd::takeScreenshotWriter(Sint32 number) {
+    const auto writer =
+        std::find_if(screenshotWriters_.begin(), screenshotWriters_.end(),
+                     [number](const ScreenshotWriter& each) { return each.number == number; });
+    if (writer == screenshotWriters_.end()) {
+        return;
     }
+    // Its writer sent the event as its last step: this waits only for it to return.
+    const ScreenshotSaved saved = writer->saved.get();
+    screenshotWriters_.erase(writer);
+    if (!saved.error.empty()) {
+        screenshotFailed(saved.error);
+        return;
+    }
+    host::writeMessageLine("kestovar", "saved " + host::printable(saved.files.raw.string(), 200) + " and " +
+                                           host::printable(saved.files.scaled.string(), 200));
+    const char* home = std::getenv("HOME");
+    notify(window::savedNotice(saved.files.raw, home != nullptr ? home : ""));
 }
 
 void WindowFrontEnd::saveScreenshot() {
@@ -302,30 +322,22 @@ void WindowFrontEnd::saveScreenshot() {
         screenshotFailed("cannot make the folder " + host::printable(dir.string()) + ": " + error.message());
         return;
     }
-    // The small raw file is written at once, which also takes its name for the next shot; the 1600x1200
-    // copy takes a moment to compress, so it is written beside the window to keep the window responsive.
-    window::ScreenshotFiles files;
-    if (const std::string failed = window::saveRawScreenshot(dir, timeStamp(), video_.frame(), files);
-        !failed.empty()) {
-        screenshotFailed(failed);
-        return;
-    }
-    const char* home = std::getenv("HOME");
-    notify(window::savedNotice(files.raw, home != nullptr ? home : ""));
-    collectScreenshotWriters();
-    screenshotWriters_.push_back(std::async(
-        std::launch::async, [files, frame = video_.frame(), look = options_.look, done = screenshotWritten_] {
-            std::string failed = window::saveScaledScreenshot(files.scaled, frame, look);
-            if (failed.empty()) {
-                host::writeMessageLine("kestovar", "saved " + host::printable(files.raw.string(), 200) +
-                                                       " and " + host::printable(files.scaled.string(), 200));
-            }
-            // Wakes the window, which then shows a failure in its title.
-            SDL_Event event{};
-            event.type = done;
-            SDL_PushEvent(&event);
-            return failed;
-        }));
+    // The 1600x1200 copy takes a moment to compress, so the pair is written beside the window to keep it
+    // responsive; the window says what became of it when it is done.
+    const Sint32 number = ++screenshotsStarted_;
+    screenshotWriters_.push_back(
+        {number, std::async(std::launch::async, [dir, stamp = timeStamp(), frame = video_.frame(),
+                                                 inLook = video_.screenInLook(), look = options_.look,
+                                                 done = screenshotWritten_, number] {
+             ScreenshotSaved saved;
+             saved.error = window::saveScreenshots(dir, stamp, frame, inLook, look, saved.files);
+             // Wakes the window, which then says what became of the pair.
+             SDL_Event event{};
+             event.type = done;
+             event.user.code = number;
+             SDL_PushEvent(&event);
+             return saved;
+         })});
 }
 
 void WindowFrontEnd::handleKey(const SDL_KeyboardEvent& key) {
@@ -517,7 +529,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
         break;
     default:
         if (event.type == screenshotWritten_) {
-            collectScreenshotWriters();
+            takeScreenshotWriter(event.user.code);
         } else if (event.type == accessibilityFound_) {
             takeAccessibility(event.user);
         }

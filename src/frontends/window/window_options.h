@@ -19,12 +19,14 @@ inline constexpr std::array scalingNames = {
     Named<Scaling>{Scaling::square, "square"},
 };
 
-// What the scaled picture looks like: the screen's pixels as they are, or as a colour monitor showed them.
-enum class Look { sharp, crt };
+// What the scaled picture looks like: the screen's pixels as they are, as a colour monitor showed them, or
+// sharp in colours far apart (the high-contrast look of frontends/common/contrast_colours.h).
+enum class Look { sharp, crt, contrast };
 
 inline constexpr std::array lookNames = {
     Named<Look>{Look::sharp, "sharp"},
     Named<Look>{Look::crt, "crt"},
+    Named<Look>{Look::contrast, "contrast"},
 };
 
 // How the window draws: as the machine suits best, on the graphics card, or by the processor alone.
@@ -56,9 +58,10 @@ inline void registerWindowOptions(OptionRegistry& options, WindowOptions& window
                    "Window size: N times 320x240 (default 3), lowered to fit the display");
     options.flag("fullscreen", window.fullscreen, "Start in fullscreen");
     options.choice("scaling", window.scaling, scalingNames, "How the window scales the picture");
-    options.choice(
-        "look", window.look, lookNames,
-        "How the picture looks: sharp pixels, or crt, a colour monitor's scanlines, grille and glow");
+    options.choice("look", window.look, lookNames,
+                   "How the picture looks: sharp pixels; crt, a colour monitor's scanlines, grille and glow; "
+                   "or contrast, "
+                   "sharp in colours at least 4.5:1 apart");
     options.choice("renderer", window.renderer, rendererNames,
                    "How the window draws: auto takes the graphics card where there is one");
     options.flag("mute", window.mute, "No bell sound");

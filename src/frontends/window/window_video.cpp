@@ -46,12 +46,16 @@ void WindowVideo::setFullscreen(bool on) {
 void WindowVideo::redrawIfNeeded() {
     if (needsRedraw_ && window_.shown() && hasFrame_) {
         needsRedraw_ = false;
-        presenter_->redraw(frame_);
+        window_.keepWithinLargest();
+        presenter_->redraw(shown());
     }
 }
 
 void WindowVideo::present(const machine::Display& display, const Overlay* overlay) {
     renderFrame(display, screen_);
+    if (options_.look == Look::contrast) {
+        renderFrame(display, inLook_, ScreenColours::highContrast);
+    }
     overlay_ = overlay ? std::optional<Overlay>(*overlay) : std::nullopt;
     paintShown();
     hasFrame_ = true;
@@ -60,7 +64,8 @@ void WindowVideo::present(const machine::Display& display, const Overlay* overla
         window_.show();
     }
     needsRedraw_ = false;
-    presenter_->present(frame_);
+    window_.keepWithinLargest();
+    presenter_->present(shown());
     timing_.note("present");
 }
 
@@ -72,12 +77,19 @@ void WindowVideo::decorate(const Decorations& decorations) {
     if (hasFrame_ && window_.shown()) {
         paintShown();
         needsRedraw_ = false;
-        presenter_->present(frame_);
+        window_.keepWithinLargest();
+        presenter_->present(shown());
     }
 }
 
 void WindowVideo::paintShown() {
-    frame_ = screen_;
+    painted_ = overlay_ || decorations_.notice || decorations_.bellFlash;
+    if (!painted_) {
+        // The screen is drawn as it is; a copy is kept only while something is drawn over it.
+        frame_ = Frame{};
+        return;
+    }
+    frame_ = screenInLook();
     if (overlay_) {
         paintOverlay(*overlay_, frame_);
     }
@@ -101,7 +113,7 @@ std::optional<Point> WindowVideo::screenPixelAt(double windowX, double windowY) 
     // On a high-density display the window counts points and the drawing real pixels.
     const Point point{static_cast<int>(std::floor(windowX * output.width / window.width)),
                       static_cast<int>(std::floor(windowY * output.height / window.height))};
-    const Size source{frame_.width, frame_.height};
+    const Size source{screen_.width, screen_.height};
     const Placement placement = placeScreen(output, source, options_.scaling);
     return sourcePixelAt(point, placement.destination, source);
 }

@@ -63,19 +63,24 @@ class WindowVideo {
     SDL_Window* sdlWindow() const { return window_.sdl(); }
     // The screen as it is, without what the front end draws over it.
     const Frame& frame() const { return screen_; }
+    // The same in the look's colours (the high-contrast look's own, else the adapter's).
+    const Frame& screenInLook() const { return options_.look == Look::contrast ? inLook_ : screen_; }
 
   private:
     // The picture to draw: the screen, and over it the overlay and the decorations.
     void paintShown();
+    const Frame& shown() const { return painted_ ? frame_ : screenInLook(); }
 
     WindowOptions options_;
     TimingLog& timing_;
     DesktopWindow window_;
     std::unique_ptr<Presenter> presenter_; // destroyed before the window it draws in
     Frame screen_;
+    Frame inLook_; // the screen in the high-contrast look's colours, in that look
     std::optional<Overlay> overlay_;
     Decorations decorations_;
-    Frame frame_; // what is drawn
+    Frame frame_;          // what is drawn, where something is drawn over the screen
+    bool painted_ = false; // frame_ holds it
     bool hasFrame_ = false;
     bool needsRedraw_ = false;
 };

@@ -256,11 +256,11 @@ TEST_F(Commands, RepeatWhereAmIAndTheWholeSheet) {
 
 TEST_F(Commands, AnswersAreShownOnlyWhereAskedAndAnyKeyClosesThem) {
     press(machine::extendedKey(machine::scan::f3));
-    EXPECT_FALSE(commands.overlay(40)) << "the window speaks its answers";
+    EXPECT_FALSE(commands.overlay(40)) << "a front end that shows no answers speaks them";
     EXPECT_FALSE(press(machine::extendedKey(machine::scan::up)).taken);
 
     commands.showAnswers(true);
-    for (const int command : {2, 3}) {
+    for (const int command : {1, 2, 3}) {
         const Names said =
             press(machine::extendedKey(machine::scan::functionKeys[static_cast<std::size_t>(command)])).say;
         const auto overlay = commands.overlay(80, 23);
@@ -404,6 +404,17 @@ TEST(PaintOverlay, ACoveringOverlayWithAMarginLeavesTheScreenAtEveryEdge) {
     }
     EXPECT_EQ(frame.at(8, 8), 0x000000U) << "the box starts a cell in";
     EXPECT_EQ(frame.at(311, 191), 0x000000U) << "and ends a cell short";
+}
+
+TEST(PaintOverlay, AShortCoveringOverlayIsABoxDownToTheMargin) {
+    const std::uint32_t screen = 0x00AAAA;
+    Frame frame{320, 200, std::vector<std::uint32_t>(320 * 200, screen)};
+    paintOverlay(Overlay{2, {" Map: Texas", " Any key closes this."}, false, true, 1}, frame);
+    EXPECT_EQ(frame.at(8, 24 * 8 - 1), 0x000000U) << "the last row of the box, far below the text";
+    EXPECT_EQ(frame.at(8, 24 * 8), screen) << "the bottom margin";
+    Frame band{320, 200, std::vector<std::uint32_t>(320 * 200, screen)};
+    paintOverlay(Overlay{24, {"A"}}, band);
+    EXPECT_EQ(band.at(0, 25 * 8 - 1), screen) << "a band that does not cover stops at its rows";
 }
 
 TEST(PaintOverlay, DrawsItsRowsInTheScreensCellsOverABlankBand) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -160,6 +161,7 @@ TEST_P(Updates, ComposeOnlyWhatChangedAndComeOutAsAFreshPicture) {
     flip(150, 100, 158, 105);
     flip(153, 107, 155, 108);
     flip(20, 185, 60, 192);
+    const std::vector<std::uint32_t> before = composer.pixels();
     const Rect changed = composer.compose(frame, c.output, Scaling::sharp, c.look);
     PictureComposer fresh;
     fresh.compose(frame, c.output, Scaling::sharp, c.look);
@@ -167,6 +169,29 @@ TEST_P(Updates, ComposeOnlyWhatChangedAndComeOutAsAFreshPicture) {
     EXPECT_GT(changed.width, 0);
     EXPECT_LT(changed.width * changed.height, c.output.width * c.output.height / 4)
         << "small changes are composed as a small area";
+    // The window is given only the areas composed: every pixel that changed lies in one of them, and
+    // they are apart, not the one area around both changes.
+    const std::vector<Rect>& areas = composer.areas();
+    EXPECT_GE(areas.size(), 2U);
+    int areaPixels = 0;
+    for (const Rect& area : areas) {
+        areaPixels += area.width * area.height;
+    }
+    EXPECT_LT(areaPixels, changed.width * changed.height / 2);
+    const auto inAnArea = [&areas](int x, int y) {
+        return std::any_of(areas.begin(), areas.end(), [x, y](const Rect& a) {
+            return x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+        });
+    };
+    for (int y = 0; y < c.output.height; ++y) {
+        for (int x = 0; x < c.output.width; ++x) {
+            const auto at = static_cast<std::size_t>(y) * static_cast<std::size_t>(c.output.width) +
+                            static_cast<std::size_t>(x);
+            if (before[at] != composer.pixels()[at]) {
+                ASSERT_TRUE(inAnArea(x, y)) << "changed at " << x << ", " << y << " outside every area";
+            }
+        }
+    }
 }
 
 // clang-format off

@@ -291,5 +291,30 @@ INSTANTIATE_TEST_SUITE_P(
         WindowSizeCase{"integer keeps 4:3", 0, {1920, 1050}, {960, 720}, 3, false, Scaling::integer}),
     [](const auto& testCase) { return testing::testNameOf(testCase.param.name); });
 
+struct LargestCase {
+    const char* name;
+    Size display;
+    Size asked;
+    Size allowed;
+};
+
+class LargestWindow : public ::testing::TestWithParam<LargestCase> {};
+
+TEST_P(LargestWindow, IsTheLargestDisplayOrTheLargestPictureWhicheverIsMore) {
+    const LargestCase& c = GetParam();
+    EXPECT_EQ(within(c.asked, largestWindow(c.display)), c.allowed);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sizes, LargestWindow, ::testing::Values(
+    LargestCase{"HugeOnAnOrdinaryDisplay", {1920, 1080}, {20000, 20000}, {4096, 4096}},
+    LargestCase{"OnlyTheSideTooLong", {1920, 1080}, {800, 30000}, {800, 4096}},
+    LargestCase{"FullscreenOnAnEightKDisplay", {7680, 4320}, {7680, 4320}, {7680, 4320}},
+    LargestCase{"PastAnEightKDisplay", {7680, 4320}, {20000, 20000}, {7680, 4320}},
+    LargestCase{"NoDisplayKnown", {0, 0}, {5000, 600}, {4096, 600}},
+    LargestCase{"AnOrdinaryWindowStays", {1280, 1024}, {960, 720}, {960, 720}}),
+    [](const auto& largest) { return testing::testNameOf(largest.param.name); });
+// clang-format on
+
 } // namespace
 } // namespace kestovar::frontends::window

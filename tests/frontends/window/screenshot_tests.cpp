@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -75,21 +76,47 @@ TEST(ScreenshotFiles, NeverOverwriteEarlierOnes) {
     const testing::TempDir dir;
     const Frame frame = patterned(320, 200);
     ScreenshotFiles first;
-    ASSERT_EQ(saveRawScreenshot(dir.path(), "20250102-030405", frame, first), "");
+    ASSERT_EQ(saveScreenshots(dir.path(), "20250102-030405", frame, frame, Look::sharp, first), "");
     EXPECT_EQ(first.raw, dir / "kestovar-20250102-030405.png");
     EXPECT_EQ(first.scaled, dir / "kestovar-20250102-030405-1600x1200.png");
-    // A scaled copy left without its raw file keeps its number from the next shot.
+    // A scaled copy left without its raw file keeps its number from the next pair, and so does a raw file
+    // left without its scaled copy.
     testing::writeBytes(dir / "kestovar-20250102-030405-2-1600x1200.png", {1});
+    testing::writeBytes(dir / "kestovar-20250102-030405-3.png", {2});
     ScreenshotFiles second;
-    ASSERT_EQ(saveRawScreenshot(dir.path(), "20250102-030405", frame, second), "");
-    EXPECT_EQ(second.raw, dir / "kestovar-20250102-030405-3.png");
-    EXPECT_EQ(second.scaled, dir / "kestovar-20250102-030405-3-1600x1200.png");
+    ASSERT_EQ(saveScreenshots(dir.path(), "20250102-030405", frame, frame, Look::sharp, second), "");
+    EXPECT_EQ(second.raw, dir / "kestovar-20250102-030405-4.png");
+    EXPECT_EQ(second.scaled, dir / "kestovar-20250102-030405-4-1600x1200.png");
     EXPECT_EQ(testing::readPngFrame(first.raw).pixels, frame.pixels);
-    // The scaled copy never replaces a file under its name.
-    testing::writeBytes(second.scaled, {7});
-    EXPECT_NE(saveScaledScreenshot(second.scaled, frame, Look::sharp).find("is there already"),
-              std::string::npos);
-    EXPECT_EQ(testing::readBytes(second.scaled), std::vector<std::uint8_t>{7});
+    EXPECT_EQ(testing::readBytes(dir / "kestovar-20250102-030405-2-1600x1200.png"),
+              std::vector<std::uint8_t>{1});
+    EXPECT_EQ(testing::readBytes(dir / "kestovar-20250102-030405-3.png"), std::vector<std::uint8_t>{2});
+    EXPECT_FALSE(std::filesystem::exists(dir / "kestovar-20250102-030405-3-1600x1200.png"));
+}
+
+// A disk with room for the small raw file but not its 1600x1200 copy keeps neither: the pair is saved
+// both or not at all.
+TEST(ScreenshotFiles, APairIsSavedWholeOrNotAtAll) {
+    const testing::TempDir dir;
+    Frame frame = patterned(320, 200);
+    std::fill(frame.pixels.begin() + 320 * 100, frame.pixels.end(), 0x0000AAU); // a screen of few colours
+    std::string raw;
+    std::string scaled;
+    ASSERT_TRUE(host::encodeRgbPng(frame, pixelAspectOf(frame), raw));
+    ASSERT_TRUE(host::encodeRgbPng(aspectCorrectCopy(frame), host::PixelAspect{1, 1}, scaled));
+    ASSERT_LT(raw.size() * 2, scaled.size()) << "the fixture needs a raw file much smaller than its copy";
+    ScreenshotFiles files;
+    std::string error;
+    {
+        const testing::DiskFullAfter room((raw.size() + scaled.size()) / 2);
+        error = saveScreenshots(dir.path(), "stamp", frame, frame, Look::sharp, files);
+    }
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a half of the pair, or a temporary file, was left";
+    // With room again, the same shot is saved whole under the first name.
+    ASSERT_EQ(saveScreenshots(dir.path(), "stamp", frame, frame, Look::sharp, files), "");
+    EXPECT_EQ(files.raw, dir / "kestovar-stamp.png");
+    EXPECT_TRUE(std::filesystem::is_regular_file(files.scaled));
 }
 
 // Windows saving into one folder in the same second each claim a name of their own: as many files as
@@ -107,8 +134,10 @@ TEST(ScreenshotFiles, SavesAtTheSameMomentEachGetTheirOwnName) {
             frame.pixels[0] = static_cast<std::uint32_t>(writer);
             for (int shot = 0; shot < shotsEach; ++shot) {
                 ScreenshotFiles files;
-                if (saveRawScreenshot(dir.path(), "20250102-030405", frame, files).empty()) {
+                if (saveScreenshots(dir.path(), "20250102-030405", frame, frame, Look::sharp, files)
+                        .empty()) {
                     saved[static_cast<std::size_t>(writer)].push_back(files.raw);
+                    saved[static_cast<std::size_t>(writer)].push_back(files.scaled);
                 }
             }
         });
@@ -118,13 +147,13 @@ TEST(ScreenshotFiles, SavesAtTheSameMomentEachGetTheirOwnName) {
     }
     std::set<std::filesystem::path> names;
     for (int writer = 0; writer < writers; ++writer) {
-        EXPECT_EQ(saved[static_cast<std::size_t>(writer)].size(), static_cast<std::size_t>(shotsEach));
+        EXPECT_EQ(saved[static_cast<std::size_t>(writer)].size(), static_cast<std::size_t>(2 * shotsEach));
         for (const auto& path : saved[static_cast<std::size_t>(writer)]) {
             names.insert(path);
             EXPECT_EQ(testing::readPngFrame(path).pixels[0], static_cast<std::uint32_t>(writer)) << path;
         }
     }
-    EXPECT_EQ(names.size(), static_cast<std::size_t>(writers * shotsEach));
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(2 * writers * shotsEach));
     std::size_t onDisk = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         EXPECT_EQ(entry.path().extension(), ".png") << entry.path();
@@ -161,8 +190,7 @@ struct SavedShot {
 
 SavedShot saveShot(const testing::TempDir& dir, const Frame& frame, Look look) {
     SavedShot shot;
-    EXPECT_EQ(saveRawScreenshot(dir.path(), "stamp", frame, shot.files), "");
-    EXPECT_EQ(saveScaledScreenshot(shot.files.scaled, frame, look), "");
+    EXPECT_EQ(saveScreenshots(dir.path(), "stamp", frame, frame, look, shot.files), "");
     shot.raw = testing::readPngFrame(shot.files.raw);
     shot.scaled = testing::readPngFrame(shot.files.scaled);
     return shot;
@@ -194,8 +222,9 @@ TEST(SaveScreenshots, TheScaledCopyShowsTheLookTheRawFileTheScreen) {
 TEST(SaveScreenshots, ReportsAFolderThatCannotBeWritten) {
     const testing::TempDir dir;
     ScreenshotFiles files;
-    EXPECT_NE(saveRawScreenshot(dir / "missing", "stamp", patterned(320, 200), files), "");
-    EXPECT_NE(saveScaledScreenshot(files.scaled, patterned(320, 200), Look::sharp), "");
+    EXPECT_NE(saveScreenshots(dir / "missing", "stamp", patterned(320, 200), patterned(320, 200), Look::sharp,
+                              files),
+              "");
 }
 
 } // namespace
