@@ -33,8 +33,9 @@ function press(button, on) {
 
 // The Text view shown or not; shown, it is in the order of Tab, so that the keyboard reaches and scrolls
 // it (hidden, a screen reader still reads it, and no invisible stop is left for Tab).
-function showText(on, textToggle) {
+function showText(on, textToggle, textView) {
   document.body.classList.toggle("text-on", on);
+  textView.setVisible(on);
   press(textToggle, on);
   const view = element("screen-text");
   if (on) {
@@ -46,19 +47,19 @@ function showText(on, textToggle) {
 
 // "Whole sheet" shows the Text view with every page of the sheet; the Text toggle alone hides it again.
 function toggleTextAndSheet(textToggle, sheetToggle, textView) {
-  textToggle.addEventListener("click", () => showText(!pressed(textToggle), textToggle));
+  textToggle.addEventListener("click", () => showText(!pressed(textToggle), textToggle, textView));
   sheetToggle.addEventListener("click", () => {
     const on = !pressed(sheetToggle);
     press(sheetToggle, on);
     textView.setWholeSheet(on);
     if (on) {
-      showText(true, textToggle);
+      showText(true, textToggle, textView);
     }
   });
 }
 
-// screen: its setLook; textView: its setWholeSheet; drawIn(look): the program draws the screen in the
-// look's colours.
+// screen: its setLook; textView: its setVisible and setWholeSheet; drawIn(look): the program draws the
+// screen in the look's colours.
 export function setUpControls(screen, textView, drawIn) {
   for (const button of document.querySelectorAll("#pad button, #bar button")) {
     keepFocusOffButton(button);

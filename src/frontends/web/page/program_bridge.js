@@ -3,7 +3,7 @@
 
 import { record, recordKeyTime } from "./statistics.js";
 import { offerStartAgain } from "./controls.js";
-import { quietMs } from "./speech.js";
+import { afterQuiet } from "./speech.js";
 
 const itemsOf = (items) => items.split("\n").slice(0, -1);
 
@@ -15,26 +15,27 @@ export function createBridge(parts) {
     parts;
   // The screen being handed over: { label, spoken, reason, place, page, fields, ways, lines, document }.
   let described = null;
-  // The tab's title and the page's address follow the screen once the keys pause, as the live region
-  // does: a run of keys renames the tab and rewrites its history entry once, not at every key (either
+  // The tab's title, the page's address and the Text view while it is hidden (when only a screen reader
+  // reads it, once the keys pause) follow the screen once the keys pause, as the live region does: a run
+  // of keys renames the tab, rewrites its history entry and rebuilds the view once, not at every key (each
   // costs the browser more than drawing the frame, and a renamed tab memory it keeps for a while).
-  let following = null;
   let followed = null;
 
   function retitle() {
     document.title = followed.label ? `KESTOVAR \u2014 ${followed.label}` : "KESTOVAR";
   }
 
+  const caughtUp = afterQuiet(() => {
+    statistics.following = false;
+    textView.catchUp();
+    retitle();
+    applicationName.show(followed.label, followed.place);
+    links.shown(followed.place, followed.page);
+  });
   function follow(screenNow) {
     followed = screenNow;
     statistics.following = true;
-    clearTimeout(following);
-    following = setTimeout(() => {
-      statistics.following = false;
-      retitle();
-      applicationName.show(followed.label, followed.place);
-      links.shown(followed.place, followed.page);
-    }, quietMs);
+    caughtUp.restart();
   }
 
   function noteFrame() {
@@ -101,7 +102,7 @@ export function createBridge(parts) {
           parts.placesOffered();
         }
         speech.announce(screenNow.spoken, screenNow.reason);
-        textView.show(screenNow);
+        textView.follow(screenNow);
         follow(screenNow);
         links.followLinkAtLoad();
       },
@@ -113,8 +114,9 @@ export function createBridge(parts) {
       statistics.status = code;
       speech.flush();
       // The closing screen's title at once; the address no longer names a place.
-      clearTimeout(following);
+      caughtUp.cancel();
       statistics.following = false;
+      textView.catchUp();
       retitle();
       applicationName.show("", -1);
       links.finish();

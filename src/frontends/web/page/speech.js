@@ -8,6 +8,37 @@ import { made } from "./dom.js";
 // The quiet that ends a run of keys, after which the screen it ended on is told.
 export const quietMs = 200;
 
+// Runs run once the restarts have paused for quietMs. One timer serves a whole run of keys: a restart only
+// notes its time, and the timer, where it comes early, waits out the rest. (A timer set and cleared at
+// every key is an object of the browser's that its collector frees only much later: a run of keys left
+// several megabytes of them behind.) now: the clock, in milliseconds.
+export function afterQuiet(run, now = () => performance.now()) {
+  let timer = null;
+  let lastAt = 0;
+  function due() {
+    const left = lastAt + quietMs - now();
+    if (left > 0) {
+      timer = setTimeout(due, left);
+      return;
+    }
+    timer = null;
+    run();
+  }
+  return {
+    restart() {
+      lastAt = now();
+      if (timer === null) {
+        timer = setTimeout(due, quietMs);
+      }
+    },
+    // What waited is not run (the caller runs it at once where it must).
+    cancel() {
+      clearTimeout(timer);
+      timer = null;
+    },
+  };
+}
+
 // What waits to be told, from what waited and the newest words: the newest screen's words, or, where the
 // newest words are only the bell's reason, the screen's words that waited followed by the reason (the
 // latest reason, never a pile of them). words as the program said them; reason the part of them that is
@@ -21,12 +52,10 @@ export function coalesced(waiting, words, reason) {
 }
 
 export function createSpeech(region, statistics) {
-  let timer = null;
   let pending = null;
 
   // Replaces what the region says, as a new paragraph (so that the same words twice are read twice).
   function tell() {
-    timer = null;
     if (pending === null) {
       return;
     }
@@ -34,6 +63,7 @@ export function createSpeech(region, statistics) {
     pending = null;
     statistics.liveChanges++;
   }
+  const quiet = afterQuiet(tell);
 
   return {
     // words: empty when nothing changed; the words waiting are then told as they would have been.
@@ -44,12 +74,11 @@ export function createSpeech(region, statistics) {
       if (pending === null) {
         return;
       }
-      clearTimeout(timer);
-      timer = setTimeout(tell, quietMs);
+      quiet.restart();
     },
     // The closing screen is told at once, before the page's status region tells the end of the run.
     flush() {
-      clearTimeout(timer);
+      quiet.cancel();
       tell();
     },
   };

@@ -1,8 +1,7 @@
 // The screen as page text (the "Text" view): the screen's label as a heading, the program's fields as a
 // definition list (a field of several items as a list inside its definition, the screen's abbreviations
-// marked with their words), the ways on from the screen
-// under "From here", the lines the program does not describe as paragraphs; which anyone can read,
-// select, copy and zoom, and screen readers read always. "Whole sheet" shows, on a sheet, all nine of its
+// marked with their words), the ways on from the screen under "From here", the lines the program does not
+// describe as paragraphs; which anyone can read, select, copy and zoom, and screen readers read always. "Whole sheet" shows, on a sheet, all nine of its
 // pages one after the other, a heading each, the page on show marked as the current one.
 
 import { abbreviatedPieces } from "./abbreviations.js";
@@ -12,7 +11,9 @@ import { made } from "./dom.js";
 // starts) }. A screen: { label, fields, ways, lines, document }, fields and ways as [label, value, items],
 // document as pages { label, fields }.
 export function createTextView({ heading, body, abbreviations }) {
-  let shown = null;
+  let shown = null; // the screen the view shows
+  let newest = null; // the newest screen handed over
+  let visible = false;
   let wholeSheet = false;
 
   // An element of the text view with its text, each abbreviation in it marked with the words it stands
@@ -89,12 +90,33 @@ export function createTextView({ heading, body, abbreviations }) {
     body.replaceChildren(...nodes);
   }
 
+  function catchUp() {
+    if (newest !== null && newest !== shown) {
+      show(newest);
+    }
+  }
+
   return {
-    show,
+    // The newest screen: shown at once while the view is on; while it is off only a screen reader reads
+    // it, once the keys pause, so a run of keys builds it once (catchUp) rather than at every key.
+    follow(screen) {
+      newest = screen;
+      if (visible) {
+        show(screen);
+      }
+    },
+    // The keys have paused (or the run has ended): the view shows the newest screen.
+    catchUp,
+    setVisible(on) {
+      visible = on;
+      if (on) {
+        catchUp();
+      }
+    },
     setWholeSheet(on) {
       wholeSheet = on;
-      if (shown !== null) {
-        show(shown);
+      if (newest !== null) {
+        show(newest);
       }
     },
   };
