@@ -36,6 +36,9 @@ grep -qx "load kestovar.001" trace.txt || { echo "no info sheet shown"; exit 1; 
 # Whole output first: grep -q would close the pipe early and pipefail would count the writer's SIGPIPE.
 sheet=$("$prefix/usr/bin/kestovar-facts" show "$prefix/usr/share/kestovar/kestovar.dat" TX)
 grep -q "Austin" <<<"$sheet" || { echo "the installed fact file has no Austin for Texas"; exit 1; }
+# find and export read the installed fact file beside them when none is named.
+found=$("$prefix/usr/bin/kestovar-facts" find austin)
+grep -q "^Texas	1	State Capitol	Austin$" <<<"$found" || { echo "the installed find did not find Austin: $found"; exit 1; }
 "$prefix/usr/bin/kestovar-picture" info "$prefix/usr/share/kestovar/kestovar.000" >/dev/null
 # A module cut short (a broken install, a full disk) is refused with one line before it is mapped: the
 # dynamic loader would touch pages past its end and die of SIGBUS.

@@ -173,6 +173,15 @@ std::vector<meaning::DescribedField> pageFields(int page,
     return reader.finish();
 }
 
+std::vector<meaning::DescribedPage> sheetPages(std::string_view sheetName,
+                                               const std::function<std::string_view(Field)>& text) {
+    std::vector<meaning::DescribedPage> pages;
+    for (int page = 1; page <= pageCount; ++page) {
+        pages.push_back(meaning::DescribedPage{pageLabel(sheetName, page), pageFields(page, text)});
+    }
+    return pages;
+}
+
 meaning::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
                                            int page,
                                            const std::vector<meaning::PicturedWords>& picturedWords) {
@@ -187,10 +196,7 @@ meaning::ScreenDescription pageDescription(const machine::Services& services, co
     description.describedRows = meaning::rowsBit(infoAreaTop, infoAreaBottom);
     description.quietRows = meaning::rowsBit(sheetHeadingRow, sheetHeadingRow);
     description.picturedWords = picturedWords;
-    for (int each = 1; each <= pageCount; ++each) {
-        description.document.push_back(
-            meaning::DescribedPage{pageLabel(sheet.name, each), pageFields(each, text)});
-    }
+    description.document = sheetPages(sheet.name, text);
     description.fields = description.document[static_cast<std::size_t>(page - 1)].fields;
     description.ways = {
         pageWay("PgDn", "page " + std::to_string(nextPage(page))),

@@ -170,6 +170,9 @@ std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, mean
 // (its parts; a list's items, where its first line starts one), a line of its own one field, and headings
 // over each other one heading.
 std::vector<meaning::DescribedField> pageFields(int page, const std::function<std::string_view(Field)>& text);
+// The nine pages as pageFields reads them, each labelled as its screen is (see pageLabel).
+std::vector<meaning::DescribedPage> sheetPages(std::string_view sheetName,
+                                               const std::function<std::string_view(Field)>& text);
 // The description of a page of the sheet as it stands in the record buffer, the whole sheet with it.
 meaning::ScreenDescription pageDescription(const machine::Services& services, const SheetPlace& sheet,
                                            int page,

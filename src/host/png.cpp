@@ -4,6 +4,7 @@
 #include "host/message_text.h"
 #include "host/output_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <png.h>
 
@@ -57,10 +58,17 @@ struct ReadContext {
     ~ReadContext() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// How the rows are laid out and packed: `rows` holds a byte a sample; bitDepth below 8 packs them.
+struct RowLayout {
+    int colourType = PNG_COLOR_TYPE_RGB;
+    int bitDepth = 8;
+    std::size_t rowBytes = 0;
+};
+
 // Encodes into memory; false when libpng fails.
-bool encodeRows(std::string& encoded, int width, int height, int colourType,
+bool encodeRows(std::string& encoded, int width, int height, const RowLayout& layout,
                 const std::vector<png_color>& palette, const std::vector<std::uint8_t>& rows,
-                std::size_t rowBytes, std::optional<PixelAspect> aspect) {
+                std::optional<PixelAspect> aspect) {
     WriteContext context;
     context.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, keepError, ignoreWarning);
     context.info = context.png ? png_create_info_struct(context.png) : nullptr;
@@ -72,7 +80,8 @@ bool encodeRows(std::string& encoded, int width, int height, int colourType,
     }
     png_set_write_fn(context.png, &encoded, appendToString, flushNothing);
     png_set_IHDR(context.png, context.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 layout.bitDepth, layout.colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) {
         png_set_PLTE(context.png, context.info, palette.data(), static_cast<int>(palette.size()));
     }
@@ -81,9 +90,15 @@ bool encodeRows(std::string& encoded, int width, int height, int colourType,
     }
     // Fixed settings so that the same pixels always give the same bytes.
     png_set_compression_level(context.png, 9);
+    if (layout.colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_filter(context.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE); // what packs indices best
+    }
     png_write_info(context.png, context.info);
+    if (layout.bitDepth < 8) {
+        png_set_packing(context.png);
+    }
     for (int y = 0; y < height; ++y) {
-        png_write_row(context.png, rows.data() + static_cast<std::size_t>(y) * rowBytes);
+        png_write_row(context.png, rows.data() + static_cast<std::size_t>(y) * layout.rowBytes);
     }
     png_write_end(context.png, nullptr);
     return true;
@@ -103,8 +118,9 @@ std::vector<std::uint8_t> rgbRows(const Frame& frame) {
 } // namespace
 
 bool encodeRgbPng(const Frame& frame, std::optional<PixelAspect> aspect, std::string& encoded) {
-    return encodeRows(encoded, frame.width, frame.height, PNG_COLOR_TYPE_RGB, {}, rgbRows(frame),
-                      static_cast<std::size_t>(frame.width) * 3, aspect);
+    return encodeRows(encoded, frame.width, frame.height,
+                      RowLayout{PNG_COLOR_TYPE_RGB, 8, static_cast<std::size_t>(frame.width) * 3}, {},
+                      rgbRows(frame), aspect);
 }
 
 // Encoded in memory, then written in one checked step, so that a failure leaves nothing behind.
@@ -117,21 +133,44 @@ std::string writeRgbPng(const std::filesystem::path& path, const Frame& frame,
     return writeWholeFile(path, encoded, existing);
 }
 
-std::string writeIndexedPng(const std::filesystem::path& path, int width, int height,
-                            const std::vector<std::uint8_t>& indices,
-                            const std::vector<std::uint32_t>& palette) {
+namespace {
+
+std::vector<png_color> pngColours(const std::vector<std::uint32_t>& palette) {
     std::vector<png_color> colours;
     colours.reserve(palette.size());
     for (std::uint32_t rgb : palette) {
         colours.push_back(png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
                                     static_cast<png_byte>(rgb)});
     }
+    return colours;
+}
+
+} // namespace
+
+std::string writeIndexedPng(const std::filesystem::path& path, int width, int height,
+                            const std::vector<std::uint8_t>& indices,
+                            const std::vector<std::uint32_t>& palette) {
     std::string encoded;
-    if (!encodeRows(encoded, width, height, PNG_COLOR_TYPE_PALETTE, colours, indices,
-                    static_cast<std::size_t>(width), std::nullopt)) {
+    if (!encodeRows(encoded, width, height,
+                    RowLayout{PNG_COLOR_TYPE_PALETTE, 8, static_cast<std::size_t>(width)},
+                    pngColours(palette), indices, std::nullopt)) {
         return "cannot encode " + printable(path.string());
     }
     return writeWholeFile(path, encoded);
+}
+
+bool encodePackedIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
+                            const std::vector<std::uint32_t>& palette, std::string& encoded) {
+    const std::size_t colours = palette.size();
+    if (colours == 0 || colours > 256 || width <= 0 || height <= 0 ||
+        indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
+        std::any_of(indices.begin(), indices.end(), [colours](std::uint8_t i) { return i >= colours; })) {
+        return false;
+    }
+    const int bitDepth = colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+    return encodeRows(encoded, width, height,
+                      RowLayout{PNG_COLOR_TYPE_PALETTE, bitDepth, static_cast<std::size_t>(width)},
+                      pngColours(palette), indices, std::nullopt);
 }
 
 std::string readPng(const std::filesystem::path& path, PngImage& image, PngLimits limits) {

@@ -41,6 +41,11 @@ std::string writeRgbPng(const std::filesystem::path& path, const Frame& frame,
 std::string writeIndexedPng(const std::filesystem::path& path, int width, int height,
                             const std::vector<std::uint8_t>& indices,
                             const std::vector<std::uint32_t>& palette);
+// The PNG bytes of a palette image (at most 256 colours, each index below the palette's size) at the
+// fewest bits a pixel that its palette needs, unfiltered: the smallest file for a picture of a few flat
+// colours, as a terminal is sent often. False when it cannot be encoded.
+bool encodePackedIndexedPng(int width, int height, const std::vector<std::uint8_t>& indices,
+                            const std::vector<std::uint32_t>& palette, std::string& encoded);
 // The PNG file's bytes of a frame, for a writer that chooses the name itself; false when it cannot be
 // encoded.
 bool encodeRgbPng(const Frame& frame, std::optional<PixelAspect> aspect, std::string& encoded);

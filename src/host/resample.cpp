@@ -157,12 +157,19 @@ Frame resampleNearest(const Frame& frame, int width, int height) {
     for (int x = 0; x < width; ++x) {
         columns[static_cast<std::size_t>(x)] = static_cast<int>((2LL * x + 1) * frame.width / (2LL * width));
     }
+    int previous = -1;
     for (int y = 0; y < height; ++y) {
         const auto sy = static_cast<int>((2LL * y + 1) * frame.height / (2LL * height));
         std::uint32_t* row = &out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+        if (sy == previous) {
+            // Enlarged, most rows repeat the one above: copied whole, not looked up again.
+            std::copy(row - width, row, row);
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             row[x] = frame.at(columns[static_cast<std::size_t>(x)], sy);
         }
+        previous = sy;
     }
     return out;
 }

@@ -7,8 +7,8 @@
 #include "host/message_text.h"
 #include "host/output_file.h"
 #include "host/png.h"
+#include "host/program_paths.h"
 #include "launcher/command_line.h"
-#include "launcher/program_paths.h"
 #include "script/scripted_input.h"
 
 #include <algorithm>
@@ -24,22 +24,6 @@ namespace {
 
 constexpr int usageErrorStatus = machine::usageErrorExitStatus;
 constexpr int failureExitStatus = machine::Services::failureExitStatus;
-
-// The bundled data: the build tree's for a program run from the build tree, else the installed copy
-// beside the program (so an installed tree can be moved), else the configured install location.
-std::filesystem::path defaultDataDir() {
-    if (runFromBuildTree()) {
-        return KESTOVAR_BUILD_DATA_DIR;
-    }
-    if (const auto exeDir = executableDir(); !exeDir.empty()) {
-        std::error_code error;
-        auto beside = exeDir.parent_path() / "share" / "kestovar";
-        if (std::filesystem::is_directory(beside, error)) {
-            return beside;
-        }
-    }
-    return KESTOVAR_INSTALL_DATA_DIR;
-}
 
 // --help fits 80 columns, or a narrower terminal's width.
 std::size_t helpWidth() {
@@ -244,7 +228,7 @@ int leaveAtOnce(const CommandLine& line) {
 // fact file, and how failures reach the user.
 machine::MachineOptions machineOptionsOf(const LaunchChoices& choices, const Program& program) {
     machine::MachineOptions options;
-    options.dataDir = choices.dataDir.empty() ? defaultDataDir() : choices.dataDir;
+    options.dataDir = choices.dataDir.empty() ? host::bundledDataDir() : choices.dataDir;
     if (!choices.facts.empty()) {
         options.filesElsewhere.emplace(program.factFileName, choices.facts);
     }

@@ -2,8 +2,8 @@
 #include "frontends/registry/window_module.h"
 #include "host/message_line.h"
 #include "host/message_text.h"
+#include "host/program_paths.h"
 #include "launcher/module_check.h"
-#include "launcher/program_paths.h"
 
 #include <dlfcn.h>
 
@@ -15,12 +15,12 @@ namespace {
 // installed beside the program (so an installed tree can be moved), else the configured install location.
 // Where neither is there, the place beside the program, where this install would have put it.
 std::filesystem::path windowModulePath() {
-    if (runFromBuildTree()) {
+    if (host::runFromBuildTree()) {
         return KESTOVAR_BUILD_WINDOW_MODULE;
     }
     std::error_code error;
     std::filesystem::path installed = KESTOVAR_INSTALL_WINDOW_MODULE;
-    if (const auto exeDir = executableDir(); !exeDir.empty()) {
+    if (const auto exeDir = host::executableDir(); !exeDir.empty()) {
         auto beside = (exeDir / KESTOVAR_WINDOW_MODULE_FROM_BIN).lexically_normal();
         if (std::filesystem::is_regular_file(beside, error) ||
             !std::filesystem::is_regular_file(installed, error)) {

@@ -4,8 +4,11 @@
 # - xterm as a VT340 (sixel) in a 1524x990 window, larger than xterm's 1000x1000 graphics area: the title,
 #   the map and the sheet drawn as a 4:3 picture within that area, and still drawn after a resize to
 #   1500x950;
+# - kitty (its own graphics, drawn with software GL), 1080x760: the title, the map and the sheet;
 # - lxterminal (VTE: no sixel, no kitty), 120x40: half blocks fill the window's 4:3 area, title, map and
 #   sheet.
+# In xterm and kitty a move on the map, sent as patches over the picture shown, must leave the screen as the
+# next whole picture of the same state draws it, and a move back as it was.
 # A terminal that is not installed is skipped with the reason; the script is skipped when none is.
 #
 # Usage: tests/e2e/terminal_xvfb.sh PROGRAM DATA_DIR
@@ -95,6 +98,47 @@ expect_picture() {
     fail "[$terminal] $1: the picture measures '$result' (width height lit); screenshot in $run/shot-$1.png"
 }
 
+# settled_shot NAME: the window's picture in $run/NAME.png, once two screenshots half a second apart agree.
+settled_shot() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    rm -f "$run/$1-before.png"
+    for _ in $(seq 20); do
+        sleep 0.5
+        import -window root "$run/screen.png" 2>/dev/null || fail "no screenshot could be taken"
+        convert "$run/screen.png" -crop "$geometry+0+0" +repage "$run/$1.png" 2>/dev/null
+        if [ -e "$run/$1-before.png" ] && same_pictures "$run/$1.png" "$run/$1-before.png"; then
+            return 0
+        fi
+        cp "$run/$1.png" "$run/$1-before.png"
+    done
+    fail "[$terminal] the screen did not settle for $1"
+}
+
+same_pictures() {
+    [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]
+}
+
+# On the map: a move (patched) shows what the state's next whole picture shows (after the sheet and back),
+# and a move back what the first whole picture showed.
+expect_exact_patches() {
+    settled_shot first
+    keys Right
+    settled_shot patched
+    same_pictures "$run/first.png" "$run/patched.png" && fail "[$terminal] a move changed nothing on the screen"
+    keys Return
+    sleep 1
+    keys Escape
+    settled_shot whole
+    same_pictures "$run/patched.png" "$run/whole.png" ||
+        fail "[$terminal] the patched map differs from the whole one: $run/patched.png, $run/whole.png"
+    keys Left
+    settled_shot back
+    same_pictures "$run/first.png" "$run/back.png" ||
+        fail "[$terminal] moving back does not give the first map again: $run/first.png, $run/back.png"
+    echo "ok   [$terminal]: moves patched exactly as whole pictures draw them"
+}
+
 keys() {
     local key
     for key; do
@@ -133,6 +177,7 @@ else
     expect_picture title 1000 0.03
     keys Return
     expect_picture map 1000 0.03
+    expect_exact_patches
     keys Return
     expect_picture sheet 1000 0.03
     xdotool windowsize "$window" 1500 950
@@ -141,6 +186,43 @@ else
     expect_picture map-resized 1000 0.03
     expect_clean_end
     stop_terminal
+fi
+
+# --- kitty: its graphics protocol, the whole picture once and patches after it ---
+terminal=kitty
+if ! command -v kitty >/dev/null; then
+    echo "SKIP [$terminal]: kitty is not installed"
+else
+    make_run_script "$terminal"
+    # Xvfb has no GPU: kitty's OpenGL through Mesa's software renderer.
+    LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o "background=$background" -o foreground=white \
+        -o font_size=10 -o remember_window_size=no -o initial_window_width=1080 \
+        -o initial_window_height=760 "$run/run.sh" >"$run/terminal.log" 2>&1 &
+    terminal_pid=$!
+    window=
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --classname '^kitty$' 2>/dev/null | tail -n 1)
+        [ -n "$window" ] && break
+        kill -0 "$terminal_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$window" ]; then
+        echo "SKIP [$terminal]: no window opened under Xvfb: $(tail -n 2 "$run/terminal.log" | tr '\n' ' ')"
+        stop_terminal
+    else
+        tried=$((tried + 1))
+        xdotool mousemove 500 400
+        touch "$run/go"
+        expect_picture title 1080 0.03
+        keys Return
+        expect_picture map 1080 0.03
+        expect_exact_patches
+        keys Return
+        expect_picture sheet 1080 0.03
+        keys Escape
+        expect_clean_end
+        stop_terminal
+    fi
 fi
 
 # --- lxterminal on VTE: half blocks fill the window's 4:3 area ---
@@ -175,5 +257,5 @@ CONF
     stop_terminal
 fi
 
-[ "$tried" -gt 0 ] || skip "neither xterm nor lxterminal is installed"
+[ "$tried" -gt 0 ] || skip "none of xterm, kitty and lxterminal could be tried"
 echo "all checks passed"

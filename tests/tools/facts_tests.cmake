@@ -3,4 +3,5 @@
 set(KESTOVAR_FACTS_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/facts_tool_tests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../data/fact_sources_tests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../data/fact_find_tests.cpp
 )

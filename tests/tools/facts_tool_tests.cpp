@@ -1,5 +1,7 @@
 #include "cp437.h"
+#include "fact_find.h"
 #include "fact_sources.h"
+#include "fact_table.h"
 #include "sheet_text.h"
 #include "support/test_support.h"
 
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -615,6 +618,142 @@ TEST(FactsShow, FindsAStateByCodeOrName) {
     EXPECT_FALSE(findState("DC"));
 }
 
+// --- export -----------------------------------------------------------------------------------------
+
+// The rows of RFC 4180 text, read as a spreadsheet reads them: CRLF ends a row, a field in quotes may hold
+// commas, quotes (doubled) and line ends.
+std::vector<std::vector<std::string>> csvRows(std::string_view text) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        std::string& cell = rows.back().back();
+        if (quoted) {
+            if (c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
+                cell += '"';
+                ++at;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"' && cell.empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().emplace_back();
+        } else if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+            rows.emplace_back(1);
+            ++at;
+        } else {
+            cell += c;
+        }
+    }
+    EXPECT_FALSE(quoted) << "a quote left open";
+    EXPECT_EQ(rows.back(), std::vector<std::string>(1)) << "the last row ends with CRLF";
+    rows.pop_back();
+    return rows;
+}
+
+// What the sheet shows of a field where it stands on its page (see sheetPage), less the spaces after it.
+std::string shownOnSheet(std::string_view record, std::size_t field) {
+    for (const facts::SheetLine& line : facts::sheetLines) {
+        if (!line.field || facts::indexOf(*line.field) != field) {
+            continue;
+        }
+        const std::string row =
+            sheetPage(record, line.page).at(static_cast<std::size_t>(line.row - facts::infoAreaTop));
+        std::u32string cells;
+        for (std::string_view rest = row; !rest.empty();) {
+            const host::Utf8Character read = host::decodeUtf8(rest);
+            cells += read.codePoint;
+            rest.remove_prefix(read.length);
+        }
+        const auto start =
+            static_cast<std::size_t>(line.column - facts::infoAreaLeft + static_cast<int>(line.label.size()));
+        std::u32string shown = cells.substr(start, static_cast<std::size_t>(recordFields[field].width));
+        shown.erase(shown.find_last_not_of(U' ') + 1);
+        std::string text;
+        for (const char32_t c : shown) {
+            text += utf8Of(c);
+        }
+        return text;
+    }
+    ADD_FAILURE() << "field " << field << " is on no page";
+    return {};
+}
+
+TEST(FactsExport, GivesACsvRowForEachStateWithEachFieldAsTheSheetShowsIt) {
+    const std::string factFile = factFileWithOddBytes();
+    const std::string csv = factTable(factFile, TableFormat::csv);
+    const auto rows = csvRows(csv);
+
+    ASSERT_EQ(rows.size(), stateCodes.size() + 1);
+    const std::vector<std::string>& header = rows.front();
+    ASSERT_EQ(header.size(), recordFields.size() + 1);
+    EXPECT_EQ(header[0], "state");
+    EXPECT_EQ(header[1], "incorporation1");
+    EXPECT_EQ(header[1 + facts::indexOf(facts::Field::population)], "population");
+    EXPECT_EQ(header[1 + facts::indexOf(facts::Field::industry1)], "industries_1");
+    EXPECT_EQ(header[1 + facts::indexOf(facts::Field::industry10)], "industries_10");
+    EXPECT_EQ(header[1 + facts::indexOf(facts::Field::attorneyGeneral2)], "attorneyGeneral_2");
+    EXPECT_EQ(header.back(), "pointsOfInterest_9");
+    EXPECT_EQ(std::set<std::string>(header.begin(), header.end()).size(), header.size()) << "a name twice";
+    for (std::size_t row = 1; row < rows.size(); ++row) {
+        const StateCode& state = stateCodes[row - 1];
+        SCOPED_TRACE(state.name);
+        ASSERT_EQ(rows[row].size(), header.size());
+        EXPECT_EQ(rows[row][0], state.name);
+        const std::string record = recordOfFactFile(factFile, *recordOfState(state.name));
+        for (std::size_t field = 0; field < recordFields.size(); ++field) {
+            EXPECT_EQ(rows[row][field + 1], shownOnSheet(record, field)) << recordFields[field].name;
+        }
+    }
+    // Texas holds every byte: those that show nothing are blanks, the quotes and commas are kept whole
+    const std::vector<std::string>& texas = rows[1 + 42];
+    ASSERT_EQ(texas[0], "Texas");
+    EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::capitol)], "");
+    EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::incorporation1)], "Dec. 29, 1845");
+    EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::area)], "  268,601 sq.mi");
+    EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::flower)], "\"Blue\\bonnet\"");
+    EXPECT_EQ(texas[1 + facts::indexOf(facts::Field::nickname1)], "   Lone Star");
+    EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1) << "every line ends with CRLF";
+}
+
+TEST(FactsExport, GivesAJsonObjectForEachStateKeyedAsTheSources) {
+    const std::string json = factTable(factFileWithOddBytes(), TableFormat::json);
+
+    EXPECT_EQ(json.rfind("[\n{\"state\": \"Alabama\", \"incorporation1\": ", 0), 0U) << json.substr(0, 80);
+    EXPECT_TRUE(json.ends_with("}\n]\n"));
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 52) << "an object a line";
+    const std::size_t texas = json.find(R"({"state": "Texas")");
+    ASSERT_NE(texas, std::string::npos);
+    const std::string object = json.substr(texas, json.find('\n', texas) - texas);
+    EXPECT_NE(object.find(", \"flower\": \"\\\"Blue\\\\bonnet\\\"\", "), std::string::npos) << object;
+    EXPECT_NE(object.find(", \"capitol\": \"\", "), std::string::npos);
+    EXPECT_NE(object.find(", \"bird\": [\"TX f14\", \"TX f15\"], "), std::string::npos) << object;
+    // the blank line at a group's end is left out, as unpack leaves it out
+    EXPECT_TRUE(object.ends_with(", \"pointsOfInterest\": [\"TX f68\", \"TX f69\", \"TX f70\", \"TX f71\", "
+                                 "\"TX f72\", \"TX f73\", \"TX f74\", \"TX f75\"]},"))
+        << object;
+    // the universities hold every byte: a control character JSON would have escaped shows as its picture
+    EXPECT_NE(object.find("\"universities\": [\" \u263A\u263B"), std::string::npos) << object;
+    EXPECT_EQ(std::count_if(json.begin(), json.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; }),
+              0);
+}
+
+TEST(FactsExport, ReadsAShortFileAsTheProgramDoes) {
+    // a file of one record: the other states' fields are empty, as the program shows them
+    const std::string oneRecord = factFileWithOddBytes().substr(0, recordLength);
+    const auto rows = csvRows(factTable(oneRecord, TableFormat::csv));
+    ASSERT_EQ(rows.size(), stateCodes.size() + 1);
+    const auto first =
+        std::find_if(rows.begin() + 1, rows.end(), [](const auto& row) { return row[1] != ""; });
+    ASSERT_NE(first, rows.end());
+    EXPECT_EQ(std::count_if(rows.begin() + 1, rows.end(), [](const auto& row) { return row[1] != ""; }), 1);
+    EXPECT_EQ((*first)[0], stateOfRecord(1)->name);
+}
+
 // --- the command ------------------------------------------------------------------------------------
 
 #ifdef KESTOVAR_FACTS_BINARY
@@ -667,6 +806,52 @@ TEST(FactsCommand, PacksUnpacksShowsAndRefuses) {
     EXPECT_NE(refused.errors.find("Texas: no source"), std::string::npos) << refused.errors;
     EXPECT_NE(refused.errors.find("nothing written"), std::string::npos) << refused.errors;
     EXPECT_EQ(fileNames(out.path()), std::vector<std::string>{"kestovar.dat"});
+}
+
+// find answers as grep does: 0 when it found a fact, 1 when none, 2 when it could not look; export prints
+// the table or refuses. Both read the bundled fact file when none is named.
+TEST(FactsCommand, FindsAndExportsWithTheStatusAScriptTellsThemApartBy) {
+    TempDir sources;
+    TempDir out;
+    writeSources(sources.path(), [](Entries& texas) { setEntry(texas, "capitol", tomlQuoted("Austin")); });
+    const std::string file = (out / "kestovar.dat").string();
+    ASSERT_EQ(runFacts(out, "pack '" + sources.path().string() + "' '" + file + "'").status, 0);
+
+    const CommandResult capitol = runFacts(out, "find 'state capitol austin' '" + file + "'");
+    const CommandResult asJson = runFacts(out, "find Austin '" + file + "' --json");
+    const CommandResult none = runFacts(out, "find zzzz '" + file + "'");
+    const CommandResult noFile = runFacts(out, "find Austin '" + (out / "missing.dat").string() + "'");
+    const CommandResult noQuery = runFacts(out, "find");
+    const CommandResult bundled = runFacts(out, "find bulls");
+    const CommandResult csv = runFacts(out, "export --format csv '" + file + "'");
+    const CommandResult json = runFacts(out, "export --format JSON '" + file + "'");
+    const CommandResult noFormat = runFacts(out, "export '" + file + "'");
+    const CommandResult exportNoFile =
+        runFacts(out, "export --format json '" + (out / "missing.dat").string() + "'");
+
+    EXPECT_EQ(capitol.status, 0) << capitol.errors;
+    EXPECT_EQ(capitol.output, "Texas\t1\tState Capitol\tAustin\n");
+    EXPECT_EQ(asJson.status, 0) << asJson.errors;
+    EXPECT_EQ(asJson.output, "[\n{\"state\": \"Texas\", \"code\": \"TX\", \"page\": 1, \"label\": "
+                             "\"State Capitol\", \"value\": \"Austin\"}\n]\n");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.output + none.errors, "");
+    EXPECT_EQ(noFile.status, 2);
+    EXPECT_NE(noFile.errors.find("missing.dat"), std::string::npos) << noFile.errors;
+    EXPECT_EQ(noQuery.status, 2);
+    EXPECT_EQ(bundled.status, 0) << bundled.errors;
+    EXPECT_EQ(bundled.output, "Illinois\t6\tBasketball Teams\tChicago Bulls\n");
+    EXPECT_EQ(csv.status, 0) << csv.errors;
+    EXPECT_EQ(std::count(csv.output.begin(), csv.output.end(), '\n'), 51);
+    EXPECT_NE(csv.output.find("\r\nTexas,"), std::string::npos);
+    EXPECT_EQ(json.status, 2) << "the format is named in lower case";
+    EXPECT_NE(json.errors.find("csv"), std::string::npos) << json.errors;
+    EXPECT_EQ(noFormat.status, 2);
+    EXPECT_NE(noFormat.errors.find("--format"), std::string::npos) << noFormat.errors;
+    EXPECT_EQ(exportNoFile.status, 1);
+    EXPECT_EQ(exportNoFile.output, "");
+    EXPECT_NE(exportNoFile.errors.find("missing.dat"), std::string::npos) << exportNoFile.errors;
+    EXPECT_EQ(exportNoFile.errors.find("nothing written"), std::string::npos) << "export writes no file";
 }
 #endif
 

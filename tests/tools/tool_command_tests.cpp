@@ -128,12 +128,14 @@ TEST(FactsCommandLine, RefusesWrongUsageWithStatus2) {
         {"no command",
          {},
          2,
-         "kestovar-facts: a command is needed: pack, unpack or show (kestovar-facts --help tells what each "
+         "kestovar-facts: a command is needed: pack, unpack, show, find or export (kestovar-facts --help "
+         "tells what each "
          "does)\n"},
         {"unknown command",
          {"frob\x1b]2;x\a"},
          2,
-         "kestovar-facts: unknown command \"frob\\x1b]2;x\\x07\"; the commands are pack, unpack or show\n"},
+         "kestovar-facts: unknown command \"frob\\x1b]2;x\\x07\"; the commands are pack, unpack, show, find "
+         "or export\n"},
         {"show without a state",
          {"show", dataDir + "/kestovar.dat"},
          2,

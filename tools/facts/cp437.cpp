@@ -82,4 +82,17 @@ std::string decodeCp437(std::string_view bytes) {
     return text;
 }
 
+char32_t shownCharacter(std::uint8_t byte) {
+    return byte == 0x00 || byte == 0xFF ? U' ' : unicodeOfCp437(byte);
+}
+
+std::string shownText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        host::appendUtf8(text, shownCharacter(static_cast<std::uint8_t>(byte)));
+    }
+    return text;
+}
+
 } // namespace kestovar::facts_tool

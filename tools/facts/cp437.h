@@ -26,6 +26,12 @@ struct Cp437Text {
 Cp437Text encodeCp437(std::string_view utf8);
 std::string decodeCp437(std::string_view bytes);
 
+// The character the screen shows for a byte, as a reader is given it: bytes 0 and 255, which show nothing,
+// are spaces.
+char32_t shownCharacter(std::uint8_t byte);
+// Bytes as the screen shows them, in UTF-8 (see shownCharacter).
+std::string shownText(std::string_view bytes);
+
 using host::utf8Of;
 
 } // namespace kestovar::facts_tool

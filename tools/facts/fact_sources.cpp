@@ -504,4 +504,11 @@ std::string readFactFile(const fs::path& path) {
     return bytes;
 }
 
+std::string recordOfFactFile(std::string_view factFile, int number) {
+    const auto start = static_cast<std::size_t>(number - facts::firstRecord) * recordLength;
+    std::string record(start < factFile.size() ? factFile.substr(start, recordLength) : std::string_view{});
+    record.resize(recordLength, '\0');
+    return record;
+}
+
 } // namespace kestovar::facts_tool

@@ -173,6 +173,8 @@ std::string readSourceText(const std::filesystem::path& path);
 // A fact file, refused as the program's browser page refuses one (facts::factFileProblem): a whole number
 // of records, no more than the program reads.
 std::string readFactFile(const std::filesystem::path& path);
+// Record n (from 1) of a fact file's bytes as the program reads it: what is there, the missing bytes zeros.
+std::string recordOfFactFile(std::string_view factFile, int number);
 
 // The record of one source's text, for the file name given (which names its state); the problems are
 // collected as pack collects them. Nothing is read from the disk.

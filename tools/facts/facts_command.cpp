@@ -1,11 +1,13 @@
 #include "facts_command.h"
 
+#include "fact_find.h"
 #include "fact_sources.h"
 #include "kestovar/version.h"
 #include "sheet_text.h"
 
 #include "host/message_line.h"
 #include "host/message_text.h"
+#include "host/program_paths.h"
 
 namespace kestovar::facts_tool {
 
@@ -43,20 +45,53 @@ std::string sheet(const std::filesystem::path& file, const std::string& stateNam
             {host::quotedPrintable(stateName) + " is neither the name nor the postal code of a state"});
     }
     const int number = *recordOfState(state->name);
-    // Like the program, read what is there and take missing bytes as zeros.
-    std::string record = readFactFile(file);
-    const auto start = static_cast<std::size_t>(number - facts::firstRecord) * facts::recordLength;
-    record = start < record.size() ? record.substr(start, facts::recordLength) : std::string{};
-    record.resize(facts::recordLength, '\0');
-    return sheetText(record, *state, number);
+    return sheetText(recordOfFactFile(readFactFile(file), number), *state, number);
 }
+
+// The fact file that find and export read when none is named: the one the program runs on by itself.
+std::filesystem::path factFileOf(const FactsCommand& command) {
+    return command.input.empty() ? host::bundledDataDir() / std::string(facts::factFileName) : command.input;
+}
+
+// What the command prints and the status it ends with.
+struct Answer {
+    std::string output;
+    int status = 0;
+};
+
+Answer found(const FactsCommand& command) {
+    const std::string file = readFactFile(factFileOf(command));
+    const meaning::FactIndex index(factSheets(file));
+    const std::vector<std::uint32_t> facts = index.find(command.query);
+    return {command.json ? foundFactsJson(index, facts) : foundFactLines(index, facts),
+            facts.empty() ? 1 : 0};
+}
+
+Answer answer(const FactsCommand& command) {
+    switch (command.kind) {
+    case FactsCommand::Kind::pack:
+        return {packed(command)};
+    case FactsCommand::Kind::unpack:
+        return {unpacked(command)};
+    case FactsCommand::Kind::show:
+        return {sheet(command.input, command.state)};
+    case FactsCommand::Kind::find:
+        return found(command);
+    case FactsCommand::Kind::exportTable:
+        return {factTable(readFactFile(factFileOf(command)), command.format)};
+    }
+    return {};
+}
+
+// A refused fact file ends find as grep ends on a file it cannot read.
+constexpr int findTroubleStatus = 2;
 
 } // namespace
 
 FactsCommandLine parseFactsCommandLine(const std::vector<std::string>& arguments) {
     CLI::App app{
         "Packs the fact sources of the 50 states into kestovar.dat, unpacks a fact file into sources, "
-        "and shows a state's info sheet."};
+        "shows a state's info sheet, finds facts and exports them as a table."};
     tools::setUpToolCommandLine(app, program, kestovar::version, howToRun);
 
     FactsCommand command;
@@ -76,31 +111,45 @@ FactsCommandLine parseFactsCommandLine(const std::vector<std::string>& arguments
     showCommand->add_option("FILE", command.input, "Fact file to read")->required();
     showCommand->add_option("STATE", command.state, "Postal code or name, e.g. TX or Texas")->required();
 
+    auto* findCommand = app.add_subcommand(
+        "find", "Print each fact whose label and value hold every word of QUERY: state, page, label, value");
+    findCommand->add_option("QUERY", command.query, "Words, each found as the start of a word, e.g. 1889")
+        ->required();
+    findCommand->add_option("FILE", command.input, "Fact file to read (default: the bundled one)");
+    findCommand->add_flag("--json", command.json, "Print the facts as a JSON array");
+    findCommand->footer("Exit status: 0 when a fact was found, 1 when none was, 2 for a usage error or a "
+                        "fact file that cannot be read.");
+
+    std::string format;
+    auto* exportCommand = app.add_subcommand(
+        "export", "Print the facts as a table: a row for each state, a column for each field");
+    exportCommand->add_option("--format", format, "csv (RFC 4180) or json")
+        ->required()
+        ->check(CLI::IsMember({"csv", "json"}).description(""))
+        ->type_name("csv|json");
+    exportCommand->add_option("FILE", command.input, "Fact file to read (default: the bundled one)");
+
     if (auto exit = tools::parseToolCommandLine(app, program, arguments)) {
         return {std::nullopt, std::move(exit)};
     }
     command.kind = *packCommand     ? FactsCommand::Kind::pack
                    : *unpackCommand ? FactsCommand::Kind::unpack
+                   : *findCommand   ? FactsCommand::Kind::find
+                   : *exportCommand ? FactsCommand::Kind::exportTable
                                     : FactsCommand::Kind::show;
+    command.format = format == "json" ? TableFormat::json : TableFormat::csv;
     return {command, std::nullopt};
 }
 
 int runFactsCommand(const FactsCommand& command) {
+    const bool finding = command.kind == FactsCommand::Kind::find;
     std::vector<std::string> problems;
     try {
-        std::string output;
-        switch (command.kind) {
-        case FactsCommand::Kind::pack:
-            output = packed(command);
-            break;
-        case FactsCommand::Kind::unpack:
-            output = unpacked(command);
-            break;
-        case FactsCommand::Kind::show:
-            output = sheet(command.input, command.state);
-            break;
+        const Answer done = answer(command);
+        if (!host::writeStandardOutput(program, done.output)) {
+            return finding ? findTroubleStatus : 1;
         }
-        return host::writeStandardOutput(program, output) ? 0 : 1;
+        return done.status;
     } catch (const Refusal& refusal) {
         problems = refusal.problems();
     } catch (const std::exception& error) {
@@ -109,10 +158,10 @@ int runFactsCommand(const FactsCommand& command) {
     for (const std::string& problem : problems) {
         host::writeMessageLine(program, problem);
     }
-    if (command.kind != FactsCommand::Kind::show) {
+    if (command.kind == FactsCommand::Kind::pack || command.kind == FactsCommand::Kind::unpack) {
         host::writeMessageLine(program, "nothing written");
     }
-    return 1;
+    return finding ? findTroubleStatus : 1;
 }
 
 } // namespace kestovar::facts_tool

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fact_table.h"
 #include "tool_command_line.h"
 
 #include <filesystem>
@@ -11,12 +12,17 @@ namespace kestovar::facts_tool {
 
 // One run of kestovar-facts as its command line names it.
 struct FactsCommand {
-    enum class Kind { pack, unpack, show };
+    enum class Kind { pack, unpack, show, find, exportTable };
     Kind kind = Kind::show;
-    std::filesystem::path input;  // the sources' folder for pack, the fact file for unpack and show
-    std::filesystem::path output; // the fact file for pack, the sources' folder for unpack
-    bool force = false;           // unpack: replace sources already there
-    std::string state;            // show: a postal code or a name, as given
+    // The sources' folder for pack, the fact file for the others (find and export: the bundled one when
+    // none is named).
+    std::filesystem::path input;
+    std::filesystem::path output;          // the fact file for pack, the sources' folder for unpack
+    bool force = false;                    // unpack: replace sources already there
+    std::string state;                     // show: a postal code or a name, as given
+    std::string query;                     // find: the words to find, as given
+    bool json = false;                     // find: the facts found as JSON
+    TableFormat format = TableFormat::csv; // export
 };
 
 // The command, or how to leave at once (help, version, a usage error with status 2).
@@ -28,7 +34,8 @@ struct FactsCommandLine {
 // The arguments after the program's name.
 FactsCommandLine parseFactsCommandLine(const std::vector<std::string>& arguments);
 
-// Does the command: 0 on success, 1 with every problem written to standard error.
+// Does the command: 0 on success, 1 with every problem written to standard error. find, as grep does: 0
+// when it found a fact, 1 when it found none, 2 when it could not look (a fact file refused).
 int runFactsCommand(const FactsCommand& command);
 
 } // namespace kestovar::facts_tool

@@ -13,11 +13,6 @@ using facts::infoAreaLeft;
 using facts::infoAreaTop;
 using facts::infoAreaWidth;
 
-// The screen shows nothing for byte 0 and byte 255; a terminal is told a space.
-char32_t shown(std::uint8_t byte) {
-    return byte == 0x00 || byte == 0xFF ? U' ' : unicodeOfCp437(byte);
-}
-
 std::string repeated(std::string_view text, int times) {
     std::string line;
     for (int i = 0; i < times; ++i) {
@@ -57,7 +52,7 @@ SheetPage sheetPage(std::string_view record, int page) {
         const facts::FieldSpec& layout = facts::specOf(*line.field);
         for (const char c :
              record.substr(facts::fieldOffset(*line.field), static_cast<std::size_t>(layout.width))) {
-            place(shown(static_cast<std::uint8_t>(c)));
+            place(shownCharacter(static_cast<std::uint8_t>(c)));
         }
     }
     SheetPage text;

@@ -19,4 +19,11 @@ struct PixelRect {
 // touch joined into one rectangle. Rectangles are cut to the frame; none when the frames are equal.
 std::vector<PixelRect> changedRects(const Frame& before, const Frame& after, int tileWidth, int tileHeight);
 
+// The smallest rectangle within `rect` that holds every pixel in which the frames differ there; `rect`
+// itself where they do not differ in it.
+PixelRect tightened(const Frame& before, const Frame& after, const PixelRect& rect);
+
+// The rectangle that covers both.
+PixelRect unionOf(const PixelRect& a, const PixelRect& b);
+
 } // namespace kestovar::frontends::terminal

@@ -289,8 +289,10 @@ class PixelPainter : public CoveringPainter {
     virtual Frame pictureFor(const Frame& frame, const Placement& placement) const = 0;
     // The tiles that changes are found in, where parts of the picture can be replaced at all.
     virtual std::optional<Tile> patchTile(const TerminalSize& size) const = 0;
-    virtual void appendPatch(std::string& out, const Frame& picture, const PixelRect& rect,
-                             const Placement& placement, const TerminalSize& size) const = 0;
+    // The changes from `before` (what the terminal shows) to `picture`, found in these rects of tiles.
+    virtual void appendPatches(std::string& out, const Frame& before, const Frame& picture,
+                               const std::vector<PixelRect>& rects, const Placement& placement,
+                               const TerminalSize& size) const = 0;
     virtual void appendWhole(std::string& out, const Frame& picture, const Placement& placement) const = 0;
     // Before the picture is sent again whole over itself.
     virtual void beforeRedraw(std::string&) const {}
@@ -305,9 +307,7 @@ class PixelPainter : public CoveringPainter {
         if (areaOf(rects) * 2 > picture.width * picture.height) {
             return false;
         }
-        for (const PixelRect& rect : rects) {
-            appendPatch(canvas.out, picture, rect, placement, canvas.size);
-        }
+        appendPatches(canvas.out, shown_, picture, rects, placement, canvas.size);
         return true;
     }
 
@@ -330,12 +330,29 @@ class KittyPainter final : public PixelPainter {
     std::optional<Tile> patchTile(const TerminalSize&) const override {
         return patches_ ? std::optional<Tile>(Tile{kittyTile, kittyTile}) : std::nullopt;
     }
-    void appendPatch(std::string& out, const Frame& picture, const PixelRect& rect, const Placement&,
-                     const TerminalSize&) const override {
-        out += encodeKittyPatch(picture, kittyImageId, rect);
+    // Each part cut to the pixels that changed in it; then all in one patch where that is shorter than
+    // one a part, as for a marker and a name that are near.
+    void appendPatches(std::string& out, const Frame& before, const Frame& picture,
+                       const std::vector<PixelRect>& rects, const Placement&,
+                       const TerminalSize&) const override {
+        std::string apart;
+        std::optional<PixelRect> all;
+        for (const PixelRect& rect : rects) {
+            const PixelRect changed = tightened(before, picture, rect);
+            apart += encodeKittyPatch(picture, kittyImageId, changed);
+            all = all ? unionOf(*all, changed) : changed;
+        }
+        if (rects.size() > 1 && all->width * all->height * 2 <= picture.width * picture.height) {
+            std::string together = encodeKittyPatch(picture, kittyImageId, *all);
+            if (together.size() < apart.size()) {
+                apart = std::move(together);
+            }
+        }
+        out += apart;
     }
     void appendWhole(std::string& out, const Frame& picture, const Placement& placement) const override {
-        out += encodeKittyImage(picture, kittyImageId, placement.columns, placement.rows);
+        out += encodeKittyImage(picture, kittyImageId, placement.columns, placement.rows,
+                                patches_ ? KittyForms::pngToo : KittyForms::rgb);
     }
     void beforeRedraw(std::string& out) const override { out += encodeKittyDelete(kittyImageId); }
 
@@ -359,11 +376,14 @@ class SixelPainter final : public PixelPainter {
     std::optional<Tile> patchTile(const TerminalSize& size) const override {
         return size.cellSizeKnown ? std::optional<Tile>(Tile{size.cellWidth, size.cellHeight}) : std::nullopt;
     }
-    void appendPatch(std::string& out, const Frame& picture, const PixelRect& rect,
-                     const Placement& placement, const TerminalSize& size) const override {
-        appendCursorTo(out, placement.row + rect.y / size.cellHeight,
-                       placement.column + rect.x / size.cellWidth);
-        out += encodeSixel(picture, rect);
+    void appendPatches(std::string& out, const Frame& before, const Frame& picture,
+                       const std::vector<PixelRect>& rects, const Placement& placement,
+                       const TerminalSize& size) const override {
+        for (const PixelRect& rect : rects) {
+            appendCursorTo(out, placement.row + rect.y / size.cellHeight,
+                           placement.column + rect.x / size.cellWidth);
+            out += encodeSixelPatch(before, picture, rect);
+        }
     }
     void appendWhole(std::string& out, const Frame& picture, const Placement&) const override {
         out += encodeSixel(picture, PixelRect{0, 0, picture.width, picture.height});

@@ -12,4 +12,9 @@ namespace kestovar::frontends::terminal {
 // pixel rows past the rect in the last band of six are left as the screen has them.
 std::string encodeSixel(const Frame& picture, const PixelRect& rect);
 
+// The same over a terminal that shows `before` (of the picture's size) there: the bands of six rows in
+// which nothing changed are left out, and each other band is drawn whole or only where it changed,
+// whichever is shorter, the rest left as the screen has it.
+std::string encodeSixelPatch(const Frame& before, const Frame& picture, const PixelRect& rect);
+
 } // namespace kestovar::frontends::terminal

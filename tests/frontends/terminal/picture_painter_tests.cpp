@@ -48,7 +48,7 @@ std::pair<int, int> sixelSize(const std::string& body) {
     return {values[2], values[3]};
 }
 
-enum class Change { none, marker, mostOfIt, resize };
+enum class Change { none, marker, twoMarkers, markerAndName, mostOfIt, resize };
 enum class Outcome { nothing, patch, whole };
 
 struct PainterCase {
@@ -57,6 +57,7 @@ struct PainterCase {
     bool patches; // kitty: the terminal changes part of a picture; sixel: the cell size is known
     Change change;
     Outcome outcome;
+    std::size_t parts = 0; // for a patch: how many parts it comes in
 };
 
 void PrintTo(const PainterCase& c, std::ostream* out) {
@@ -72,14 +73,28 @@ Frame mapFrame() {
     return frame;
 }
 
-Frame changed(Frame frame, Change change) {
-    if (change == Change::marker) {
-        for (int y = 100; y < 103; ++y) {
-            for (int x = 100; x < 103; ++x) {
-                kestovar::testing::setPixel(frame, x, y, 0xAA00AA);
-            }
+void paintBox(Frame& frame, int left, int top, int width, int height, std::uint32_t colour) {
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            kestovar::testing::setPixel(frame, x, y, colour);
         }
-    } else if (change == Change::mostOfIt) {
+    }
+}
+
+// The marker is a 3x3 box at 100,100; a second one, near, at 112,100; a name, far, along the bottom.
+Frame changed(Frame frame, Change change) {
+    if (change == Change::marker || change == Change::twoMarkers || change == Change::markerAndName) {
+        paintBox(frame, 100, 100, 3, 3, 0xAA00AA);
+    }
+    if (change == Change::twoMarkers) {
+        paintBox(frame, 112, 100, 3, 3, 0xAA00AA);
+    }
+    if (change == Change::markerAndName) {
+        for (int x = 24; x < 104; x += 3) {
+            paintBox(frame, x, 180, 2, 7, 0x000000);
+        }
+    }
+    if (change == Change::mostOfIt) {
         for (int y = 0; y < 200; ++y) {
             for (int x = 0; x < 230; ++x) {
                 kestovar::testing::setPixel(frame, x, y, 0x00AAAA);
@@ -123,6 +138,7 @@ TEST_P(PicturePainters, SendNothingAPatchOrTheWhole) {
         canvas.size = TerminalSize{100, 30, 10, 20, true};
         canvas.forget();
     }
+    const Frame before = content.frame;
     content.frame = changed(content.frame, c.change);
     canvas.out.clear();
     painter->paint(content, canvas);
@@ -134,21 +150,26 @@ TEST_P(PicturePainters, SendNothingAPatchOrTheWhole) {
     case Outcome::nothing:
         EXPECT_TRUE(canvas.out.empty()) << canvas.out.size() << " bytes";
         break;
-    case Outcome::patch:
+    case Outcome::patch: {
         EXPECT_FALSE(cleared);
-        ASSERT_FALSE(next.pictures().empty());
+        EXPECT_EQ(next.pictures().size(), c.parts);
+        Frame patched = before;
+        int sixelOverMarker = 0;
         for (const ScreenModel::Picture& picture : next.pictures()) {
             if (c.kind == 'k') {
-                // Frame 1 of the picture edited where the marker is, and nothing placed anew.
-                const auto keys = kittyKeys(picture.body);
-                EXPECT_EQ(keys.at("a"), "f");
-                const int x = std::stoi(keys.at("x"));
-                const int y = std::stoi(keys.at("y"));
-                EXPECT_LE(x, 100);
-                EXPECT_LE(y, 100);
-                EXPECT_GE(x + std::stoi(keys.at("s")), 103);
-                EXPECT_GE(y + std::stoi(keys.at("v")), 103);
-                EXPECT_LT(std::stoi(keys.at("s")) * std::stoi(keys.at("v")), 320 * 200 / 2);
+                // Frame 1 of the picture edited, nothing placed anew, only where it changed: the patches
+                // laid over the picture as it was make the new one.
+                EXPECT_EQ(kittyKeys(picture.body).at("a"), "f");
+                const testing::KittyPatch patch = testing::kittyPatchOf(picture.body);
+                ASSERT_EQ(patch.pixels.size(), static_cast<std::size_t>(patch.width * patch.height));
+                EXPECT_LT(patch.width * patch.height, 320 * 200 / 2);
+                for (int y = 0; y < patch.height; ++y) {
+                    for (int x = 0; x < patch.width; ++x) {
+                        kestovar::testing::setPixel(
+                            patched, patch.x + x, patch.y + y,
+                            patch.pixels[static_cast<std::size_t>(y * patch.width + x)]);
+                    }
+                }
             } else {
                 // A part of the scaled picture, at the cell where that part is.
                 const auto [width, height] = sixelSize(picture.body);
@@ -156,14 +177,20 @@ TEST_P(PicturePainters, SendNothingAPatchOrTheWhole) {
                 const int top = (picture.row - placement.row) * 20;
                 const int markerX = 100 * placement.pixelWidth / 320;
                 const int markerY = 100 * placement.pixelHeight / 200;
-                EXPECT_LE(left, markerX);
-                EXPECT_LE(top, markerY);
-                EXPECT_GT(left + width, markerX);
-                EXPECT_GT(top + height, markerY);
+                sixelOverMarker +=
+                    left <= markerX && top <= markerY && left + width > markerX && top + height > markerY ? 1
+                                                                                                          : 0;
                 EXPECT_LT(width * height, placement.pixelWidth * placement.pixelHeight / 2);
             }
         }
+        if (c.kind == 's') {
+            EXPECT_EQ(sixelOverMarker, 1) << "one part where the marker is";
+        }
+        if (c.kind == 'k') {
+            EXPECT_TRUE(patched.pixels == content.frame.pixels) << "the patches leave the picture wrong";
+        }
         break;
+    }
     case Outcome::whole: {
         ASSERT_FALSE(next.pictures().empty());
         const ScreenModel::Picture& again = next.pictures().back();
@@ -172,6 +199,9 @@ TEST_P(PicturePainters, SendNothingAPatchOrTheWhole) {
         EXPECT_EQ(again.column, now.column);
         if (c.kind == 'k') {
             EXPECT_EQ(kittyKeys(again.body).at("a"), "T");
+            if (!c.patches) {
+                EXPECT_EQ(kittyKeys(again.body).at("f"), "24") << "a terminal that is not kitty is sent RGB";
+            }
             if (c.change != Change::resize) {
                 // Over itself it is deleted first, so that no old placement stays under it.
                 EXPECT_EQ(kittyKeys(next.pictures().front().body).at("a"), "d");
@@ -191,12 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         //          name                                   kind patches change             outcome
         PainterCase{"kitty unchanged",                     'k', true,  Change::none,     Outcome::nothing},
-        PainterCase{"kitty marker patched",                'k', true,  Change::marker,   Outcome::patch},
+        PainterCase{"kitty marker patched",                'k', true,  Change::marker,   Outcome::patch, 1},
+        PainterCase{"kitty near markers in one patch",     'k', true,  Change::twoMarkers, Outcome::patch, 1},
+        PainterCase{"kitty marker and far name in two",    'k', true,  Change::markerAndName, Outcome::patch, 2},
         PainterCase{"kitty marker whole without patches",  'k', false, Change::marker,   Outcome::whole},
         PainterCase{"kitty most of it whole",              'k', true,  Change::mostOfIt, Outcome::whole},
         PainterCase{"kitty resized whole",                 'k', true,  Change::resize,   Outcome::whole},
         PainterCase{"sixel unchanged",                     's', true,  Change::none,     Outcome::nothing},
-        PainterCase{"sixel marker patched",                's', true,  Change::marker,   Outcome::patch},
+        PainterCase{"sixel marker patched",                's', true,  Change::marker,   Outcome::patch, 1},
+        PainterCase{"sixel marker and name in two",        's', true,  Change::markerAndName, Outcome::patch, 2},
         PainterCase{"sixel marker whole in unknown cells", 's', false, Change::marker,   Outcome::whole},
         PainterCase{"sixel most of it whole",              's', true,  Change::mostOfIt, Outcome::whole},
         PainterCase{"sixel resized whole",                 's', true,  Change::resize,   Outcome::whole}),

@@ -2,10 +2,99 @@
 
 #include "frontends/terminal/colours.h"
 #include "host/cp437_unicode.h"
+#include "host/png.h"
 
 #include <algorithm>
+#include <map>
+#include <zlib.h>
 
 namespace kestovar::frontends::terminal::testing {
+
+std::string fromBase64(std::string_view text) {
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const std::size_t value = alphabet.find(c);
+        if (value == std::string_view::npos) {
+            break; // the padding, or what is not base64
+        }
+        bits = bits << 6 | static_cast<std::uint32_t>(value);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::map<std::string, std::string> keysOf(std::string_view list) {
+    std::map<std::string, std::string> keys;
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view item = list.substr(0, comma);
+        const std::size_t equals = item.find('=');
+        keys[std::string(item.substr(0, equals))] =
+            equals == std::string_view::npos ? "" : std::string(item.substr(equals + 1));
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return keys;
+}
+
+int numberOr(const std::map<std::string, std::string>& keys, const std::string& key, int otherwise) {
+    const auto found = keys.find(key);
+    return found == keys.end() ? otherwise : std::stoi(found->second);
+}
+
+} // namespace
+
+KittyPatch kittyPatchOf(const std::string& body) {
+    const std::size_t semicolon = body.find(';');
+    const auto keys = keysOf(std::string_view(body).substr(1, semicolon - 1));
+    const std::string packed = fromBase64(semicolon == std::string::npos ? "" : body.substr(semicolon + 1));
+    KittyPatch patch;
+    patch.x = numberOr(keys, "x", 0);
+    patch.y = numberOr(keys, "y", 0);
+    if (numberOr(keys, "f", 32) == 100) {
+        host::PngImage image;
+        if (host::decodePng(packed, image, {}, "patch").empty()) {
+            patch.width = image.width;
+            patch.height = image.height;
+            for (const std::uint32_t pixel : image.pixels) {
+                patch.pixels.push_back(pixel & 0xFFFFFF);
+            }
+        }
+        return patch;
+    }
+    patch.width = numberOr(keys, "s", 0);
+    patch.height = numberOr(keys, "v", 0);
+    const std::size_t size =
+        static_cast<std::size_t>(patch.width) * static_cast<std::size_t>(patch.height) * 3;
+    std::string rgb = packed;
+    if (keys.contains("o")) {
+        rgb.assign(size, '\0');
+        auto unpacked = static_cast<uLongf>(size);
+        if (uncompress(reinterpret_cast<Bytef*>(rgb.data()), &unpacked,
+                       reinterpret_cast<const Bytef*>(packed.data()),
+                       static_cast<uLong>(packed.size())) != Z_OK) {
+            return patch;
+        }
+        rgb.resize(unpacked);
+    }
+    if (numberOr(keys, "f", 32) != 24 || rgb.size() != size) {
+        return patch;
+    }
+    for (std::size_t i = 0; i < size; i += 3) {
+        patch.pixels.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[i])) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
+                               static_cast<unsigned char>(rgb[i + 2]));
+    }
+    return patch;
+}
 
 ScreenModel::ScreenModel(int columns, int rows)
     : columns_(columns), rows_(rows),

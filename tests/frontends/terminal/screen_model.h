@@ -12,6 +12,20 @@ namespace kestovar::frontends::terminal::testing {
 // DCS strings, kept whole with the cell they start at), cursor moves (CUP, CUU, CUF, CR, LF),
 // SGR colours (reset, 24-bit, 256, reverse video), erase display and line, and UTF-8 text without automatic
 // wrap. Anything else fails the parse, so that an encoder cannot slip unknown bytes past the tests.
+std::string fromBase64(std::string_view text);
+
+// The part of a kitty picture a patch command (one command, its body from "G") replaces, and the pixels
+// it carries as 0xRRGGBB, whether they come as a PNG, zlib-packed RGB or plain RGB; x and y are 0 where
+// the command leaves them out. Empty pixels where the payload cannot be read.
+struct KittyPatch {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+KittyPatch kittyPatchOf(const std::string& body);
+
 class ScreenModel {
   public:
     struct Cell {
