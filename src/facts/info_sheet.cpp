@@ -112,7 +112,7 @@ class PageReader {
             }
             flushHeading();
             label += labelText(line.label);
-            start(std::move(label), value, true);
+            start(std::move(label), value, true, line.startsList);
             return;
         }
         // A label without a colon goes on from the one above it ("Attorney" / "General").
@@ -130,11 +130,11 @@ class PageReader {
             fields_.back().parts.emplace_back(trimmed(raw));
             return;
         }
-        start({}, trimmed(raw), false);
+        start({}, trimmed(raw), false, line.startsList);
     }
 
-    void start(std::string label, std::string_view value, bool labelled) {
-        fields_.push_back(meaning::DescribedField{std::move(label), {std::string(value)}});
+    void start(std::string label, std::string_view value, bool labelled, bool listed) {
+        fields_.push_back(meaning::DescribedField{std::move(label), {std::string(value)}, listed});
         labelled_ = labelled;
         hasCurrent_ = true;
     }
@@ -196,6 +196,7 @@ meaning::ScreenDescription pageDescription(const machine::Services& services, co
     description.placeCode = std::string(sheet.code);
     description.page = page;
     description.describedRows = meaning::rowsBit(infoAreaTop, infoAreaBottom);
+    description.quietRows = meaning::rowsBit(sheetHeadingRow, sheetHeadingRow);
     description.picturedWords = picturedWords;
     description.document = recordPages(services, sheet.name);
     description.fields = description.document[static_cast<std::size_t>(page - 1)].fields;

@@ -21,7 +21,12 @@ inline constexpr int infoAreaTop = 8;
 inline constexpr int infoAreaBottom = 18;
 inline constexpr int infoAreaLeft = 5;
 inline constexpr int infoAreaWidth = 32;
-// One line of a page: at (row, column) an optional label, then a heading or a field.
+// The text row of the sheet pictures' heading: the program's name, the same over every sheet, which a
+// listener is not told at every page.
+inline constexpr int sheetHeadingRow = 2;
+// One line of a page: at (row, column) an optional label, then a heading or a field. A line that starts a
+// list starts a value whose rows are each an item of it (an industry, a senator, a team), not the rows of
+// one text.
 struct SheetLine {
     int page = 0;
     int row = 0;
@@ -29,11 +34,15 @@ struct SheetLine {
     std::string_view label;
     std::string_view heading;
     std::optional<Field> field; // none: the line prints its heading
+    bool startsList = false;
 };
+
+// The table's mark of a line that starts a list.
+inline constexpr bool itemised = true;
 
 // clang-format off
 inline constexpr SheetLine sheetLines[] = {
-    // page row col label                heading   field
+    // page row col label                heading   field                 starts
     {1,  8,  5, {}, "Date of", std::nullopt},
     {1,  9,  5, "Incorporation : ", {}, Field::incorporation1},
     {1, 10, 21, {}, {}, Field::incorporation2},
@@ -58,7 +67,7 @@ inline constexpr SheetLine sheetLines[] = {
     {3, 17,  5, "State Song    : ", {}, Field::song1},
     {3, 18, 21, {}, {}, Field::song2},
     {4,  8,  5, {}, "Major", std::nullopt},
-    {4,  9,  5, "Industries    : ", {}, Field::industry1},
+    {4,  9,  5, "Industries    : ", {}, Field::industry1, itemised},
     {4, 10, 21, {}, {}, Field::industry2},
     {4, 11, 21, {}, {}, Field::industry3},
     {4, 12, 21, {}, {}, Field::industry4},
@@ -70,19 +79,19 @@ inline constexpr SheetLine sheetLines[] = {
     {4, 18, 21, {}, {}, Field::industry10},
     {5,  8,  5, "Governor : ", {}, Field::governor1},
     {5,  9, 16, {}, {}, Field::governor2},
-    {5, 11,  5, "Senators : ", {}, Field::senator1},
+    {5, 11,  5, "Senators : ", {}, Field::senator1, itemised},
     {5, 12, 16, {}, {}, Field::senator2},
     {5, 14,  5, "Attorney : ", {}, Field::attorneyGeneral1},
     {5, 15,  5, "General    ", {}, Field::attorneyGeneral2},
     {5, 17,  5, "Lieut.   : ", {}, Field::lieutenantGovernor1},
     {5, 18,  5, "Governor   ", {}, Field::lieutenantGovernor2},
-    {6,  8,  5, "Football  : ", {}, Field::footballTeam1},
+    {6,  8,  5, "Football  : ", {}, Field::footballTeam1, itemised},
     {6,  9,  5, "Teams       ", {}, Field::footballTeam2},
     {6, 10, 17, {}, {}, Field::footballTeam3},
-    {6, 12,  5, "Baseball  : ", {}, Field::baseballTeam1},
+    {6, 12,  5, "Baseball  : ", {}, Field::baseballTeam1, itemised},
     {6, 13,  5, "Teams       ", {}, Field::baseballTeam2},
     {6, 14, 17, {}, {}, Field::baseballTeam3},
-    {6, 16,  5, "Basketball: ", {}, Field::basketballTeam1},
+    {6, 16,  5, "Basketball: ", {}, Field::basketballTeam1, itemised},
     {6, 17,  5, "Teams       ", {}, Field::basketballTeam2},
     {6, 18, 17, {}, {}, Field::basketballTeam3},
     {7,  8, 13, {}, "Major Universities", std::nullopt},
@@ -158,7 +167,8 @@ std::optional<machine::GoToPlace> runInfoSheet(machine::Services& services, mean
                                                const std::vector<meaning::PicturedWords>& picturedWords = {});
 // A page's fields as a reader takes them, in screen order, from the text of each record field: a label over
 // two rows is one label ("Attorney General", "Date of Incorporation"), a value over two rows one value
-// (its parts), a line of its own one field, and headings over each other one heading.
+// (its parts; a list's items, where its first line starts one), a line of its own one field, and headings
+// over each other one heading.
 std::vector<meaning::DescribedField> pageFields(int page, const std::function<std::string_view(Field)>& text);
 // The nine pages as pageFields reads them, each labelled as its screen is (see pageLabel).
 std::vector<meaning::DescribedPage> sheetPages(std::string_view sheetName,

@@ -9,7 +9,7 @@ std::string fieldValue(const DescribedField& field) {
             continue;
         }
         if (!value.empty()) {
-            value += ' ';
+            value += field.listed ? ", " : " ";
         }
         value += part;
     }

@@ -11,10 +11,12 @@ namespace kestovar::meaning {
 
 // One thing a screen shows: a label and its value, whose parts are the rows the value stands on ("I Love
 // You," and "California"), each without the spaces around it. A line of its own (a university, a point
-// of interest) has no label; a heading has no parts.
+// of interest) has no label; a heading has no parts. A listed value's parts are the items of a list, a row
+// each ("Oil and gas", "Mining"), not the rows of one text.
 struct DescribedField {
     std::string label;
     std::vector<std::string> parts;
+    bool listed = false;
 
     bool operator==(const DescribedField&) const = default;
 };
@@ -58,6 +60,9 @@ struct ScreenDescription {
     // The text rows (bit r - 1 for row r) that the fields and the label stand for: a reader takes them from
     // here, not from the screen. The other rows (a picture's own words) are read from display memory.
     std::uint32_t describedRows = 0;
+    // Rows of the picture's own words that a listener is not told with the screen, for they say the same
+    // on every screen of its kind (the program's name over every sheet). They are still the screen's text.
+    std::uint32_t quietRows = 0;
     // The parts of the picture that are words.
     std::vector<PicturedWords> picturedWords;
     // The screen goes on from the one before rather than replacing it (a failure's report printed over
@@ -75,11 +80,20 @@ constexpr std::uint32_t rowsBit(int first, int last) {
     return bits;
 }
 
-constexpr bool isDescribedRow(const ScreenDescription& description, int row) {
-    return row >= 1 && row <= 32 && ((description.describedRows >> (row - 1)) & 1U) != 0;
+constexpr bool hasRow(std::uint32_t rows, int row) {
+    return row >= 1 && row <= 32 && ((rows >> (row - 1)) & 1U) != 0;
 }
 
-// A field's value as one text: its parts joined with single spaces.
+constexpr bool isDescribedRow(const ScreenDescription& description, int row) {
+    return hasRow(description.describedRows, row);
+}
+
+constexpr bool isQuietRow(const ScreenDescription& description, int row) {
+    return hasRow(description.quietRows, row);
+}
+
+// A field's value as one text: its parts joined with single spaces, a listed value's items with ", "
+// ("Oil and gas, Mining, Uranium"). Empty parts are left out.
 std::string fieldValue(const DescribedField& field);
 
 } // namespace kestovar::meaning

@@ -189,8 +189,9 @@ TEST(BundledData, AWalkToTexasAndThroughItsNinePagesIsSpoken) {
     }
     EXPECT_EQ(said("State Capitol: Austin"), 1);
     EXPECT_EQ(said("State Nickname: The Lone Star State"), 1);
-    EXPECT_EQ(said("Senators: Lloyd Bentsen (D) Phil Gramm (R)"), 1);
-    EXPECT_EQ(said("PgDn/PgUp: page, Esc: back to map"), 1) << "the picture's help line, once";
+    EXPECT_EQ(said("Senators: Lloyd Bentsen (Democrat), Phil Gramm (Republican)"), 1);
+    EXPECT_EQ(said("Page Down, Page Up: page, Escape: back to map"), 1) << "the picture's help line, once";
+    EXPECT_EQ(said("KESTOVAR"), 0) << "the sheet picture's heading, the same on every sheet";
 }
 
 // A script's find over the bundled facts does what the words typed into Ctrl+F and Enter do: the offers

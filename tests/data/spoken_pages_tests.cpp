@@ -1,6 +1,7 @@
 // Every page of every bundled sheet, as a listener hears it: 51 sheets of nine pages.
 #include "app/run_program.h"
 #include "frontends/common/announcer.h"
+#include "frontends/common/spoken_words.h"
 #include "map/region_places.h"
 #include "support/test_support.h"
 
@@ -52,14 +53,16 @@ class PageRecorder final : public machine::FrontEnd {
     frontends::Announcer announcer_;
 };
 
+// The words of the sentences, each abbreviation of the screen as the words a listener hears for it.
 std::vector<std::string> wordsOf(const Sentences& sentences) {
     std::vector<std::string> words;
     for (const std::string& sentence : sentences) {
         std::string word;
-        for (const char c : sentence + " ") {
+        for (const char c : frontends::spokenWords(sentence) + " ") {
             if (c == ' ') {
-                // A label's colon is the reader's, not a word of the screen.
-                while (!word.empty() && word.back() == ':') {
+                // A label's colon is the reader's, not a word of the screen, and so is the comma between
+                // a list's items.
+                while (!word.empty() && (word.back() == ':' || word.back() == ',')) {
                     word.pop_back();
                 }
                 if (!word.empty()) {
@@ -76,11 +79,13 @@ std::vector<std::string> wordsOf(const Sentences& sentences) {
 
 // The labels each page's fields are said under, in screen order: a label over two rows is one.
 const std::map<int, Sentences> labelsOfPage = {
-    {1, {"Date of Incorporation", "State Area", "State Capitol", "State Abbrev.", "Pop.(1990 est)"}},
+    {1,
+     {"Date of Incorporation", "State Area", "State Capitol", "State Abbreviation",
+      "Population, 1990 estimate"}},
     {2, {"State Counties", "State Nickname", "State Motto", "State Flower"}},
     {3, {"State Bird", "State Tree", "State Animal", "State Song"}},
     {4, {"Major Industries"}},
-    {5, {"Governor", "Senators", "Attorney General", "Lieut. Governor"}},
+    {5, {"Governor", "Senators", "Attorney General", "Lieutenant Governor"}},
     {6, {"Football Teams", "Baseball Teams", "Basketball Teams"}},
     {7, {}},
     {8, {}},
@@ -94,7 +99,7 @@ const std::map<int, std::string> headingOfPage = {
 
 class EveryBundledPage : public ::testing::TestWithParam<map::RegionIndex> {};
 
-TEST_P(EveryBundledPage, SaysEveryWordItShowsEachFieldOnceUnderItsWholeLabel) {
+TEST_P(EveryBundledPage, SaysEveryWordItShowsEachFieldOnceUnderItsWholeLabelAndNotThePicturesHeading) {
     const std::filesystem::path data = KESTOVAR_DATA_BUILD_DIR;
     if (!std::filesystem::exists(data / "kestovar.dat") || !std::filesystem::exists(data / "kestovar.001")) {
         GTEST_SKIP() << "the bundled data is not built in " << data;
@@ -119,6 +124,8 @@ TEST_P(EveryBundledPage, SaysEveryWordItShowsEachFieldOnceUnderItsWholeLabel) {
         EXPECT_EQ(shown.label, sheet + ", page " + std::to_string(page) + " of 9");
         ASSERT_FALSE(shown.said.empty());
         EXPECT_EQ(shown.said.front(), shown.label);
+        EXPECT_EQ(std::count(shown.said.begin(), shown.said.end(), "KESTOVAR"), 0)
+            << "the sheet picture's own heading, the same on every page";
 
         // Every word of the text area is said, each as often as it is shown.
         std::vector<std::string> spoken = wordsOf(shown.said);
@@ -187,8 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SpokenCase{"California", 3, "State Bird: California valley quail"},
                       SpokenCase{"OR", 5, "Attorney General: Dave Frohnmayer (Republican)"},
                       SpokenCase{"oregon", 3, "State Song: Oregon, My Oregon"},
-                      SpokenCase{"ID", 5, "Lieut. Governor: C. L. (Butch) Otter (Republican)"},
-                      SpokenCase{"NY", 6, "Baseball Teams: New York Yankees New York Mets"}),
+                      SpokenCase{"ID", 5, "Lieutenant Governor: C. L. (Butch) Otter (Republican)"},
+                      SpokenCase{"NY", 6, "Baseball Teams: New York Yankees, New York Mets"},
+                      SpokenCase{"NV", 4,
+                                 "Major Industries: Tourism, Gaming, Hotels/casinos, Mining, Gold, Silver, "
+                                 "Construction, Cattle, Warehousing, Military bases"},
+                      SpokenCase{"NV", 5, "Senators: Harry Reid (Democrat), Richard Bryan (Democrat)"},
+                      SpokenCase{"TX", 1, "State Area: 268,601 square miles"},
+                      SpokenCase{"Texas", 1, "Population, 1990 estimate: 16,986,510"}),
     [](const auto& testCase) {
         return testing::testNameOf(std::string(testCase.param.state) + " " +
                                    std::to_string(testCase.param.page));

@@ -277,7 +277,7 @@ void PrintTo(const DescribedField& field, std::ostream* out) {
     for (const std::string& part : field.parts) {
         *out << '"' << part << "\" ";
     }
-    *out << ']';
+    *out << (field.listed ? "] listed" : "]");
 }
 } // namespace kestovar::meaning
 
@@ -292,7 +292,7 @@ TEST(PageFields, ALabelOrAValueOverTwoRowsIsOne) {
         {Field::attorneyGeneral2, "(Republican) "},
     });
     EXPECT_EQ(pageFields(5, record), (Fields{{"Governor", {"Neil Goldschmidt", "(Democrat)"}},
-                                             {"Senators", {"", ""}},
+                                             {"Senators", {"", ""}, true},
                                              {"Attorney General", {"Dave Frohnmayer", "(Republican)"}},
                                              {"Lieut. Governor", {"", ""}}}));
 }
@@ -307,6 +307,40 @@ TEST(PageFields, AHeadingAboveALabelIsPartOfIt) {
     EXPECT_EQ(pageFields(4, record).front().label, "Major Industries");
     EXPECT_EQ(pageFields(6, record)[0].label, "Football Teams");
     EXPECT_EQ(pageFields(6, record)[0].parts.size(), 3U);
+}
+
+TEST(PageFields, TheRowsOfIndustriesSenatorsAndTeamsAreTheItemsOfAList) {
+    const auto record = recordOf({
+        {Field::industry1, "Tourism        "},
+        {Field::industry2, "Gaming         "},
+        {Field::industry3, "Hotels/casinos "},
+        {Field::senator1, "Harry Reid (D)       "},
+        {Field::senator2, "Richard Bryan (D)    "},
+        {Field::footballTeam1, "Dallas Cowboys      "},
+        {Field::footballTeam2, "Houston Oilers      "},
+        {Field::baseballTeam1, "Texas Rangers       "},
+        {Field::basketballTeam3, "San Antonio Spurs   "},
+        {Field::motto1, "Friendship      "},
+        {Field::song1, "Texas, Our Texas"},
+    });
+    const meaning::DescribedField industries = pageFields(4, record).front();
+    EXPECT_EQ(industries,
+              (meaning::DescribedField{"Major Industries",
+                                       {"Tourism", "Gaming", "Hotels/casinos", "", "", "", "", "", "", ""},
+                                       true}));
+    EXPECT_EQ(meaning::fieldValue(industries), "Tourism, Gaming, Hotels/casinos");
+    EXPECT_EQ(pageFields(5, record)[1],
+              (meaning::DescribedField{"Senators", {"Harry Reid (D)", "Richard Bryan (D)"}, true}));
+    const Fields teams = pageFields(6, record);
+    ASSERT_EQ(teams.size(), 3U);
+    EXPECT_EQ(meaning::fieldValue(teams[0]), "Dallas Cowboys, Houston Oilers");
+    EXPECT_EQ(meaning::fieldValue(teams[1]), "Texas Rangers");
+    EXPECT_EQ(meaning::fieldValue(teams[2]), "San Antonio Spurs") << "an item on the last row only";
+    for (const Fields& page : {pageFields(1, record), pageFields(2, record), pageFields(3, record)}) {
+        for (const meaning::DescribedField& field : page) {
+            EXPECT_FALSE(field.listed) << field.label << ": a value over rows is one text";
+        }
+    }
 }
 
 TEST(PageFields, LinesOfTheirOwnAreFieldsOfTheirOwnAndAnIndentedLineGoesOnFromTheOneAbove) {

@@ -53,11 +53,16 @@ TEST(Places, TraceAsTheirCodeOrTheirNameOrTheNumberOfOneNotOffered) {
     EXPECT_EQ(traceNameOf({}, 0), "0");
 }
 
-TEST(FieldValue, JoinsItsPartsWithSpaces) {
+TEST(FieldValue, JoinsItsPartsWithSpacesAndAListsItemsWithCommas) {
     EXPECT_EQ(fieldValue(DescribedField{"State Song", {"I Love You,", "California"}}),
               "I Love You, California");
     EXPECT_EQ(fieldValue(DescribedField{"State Bird", {"Mockingbird", ""}}), "Mockingbird");
     EXPECT_EQ(fieldValue(DescribedField{"Major Points of Interest", {}}), "");
+    EXPECT_EQ(
+        fieldValue(DescribedField{"Major Industries", {"Oil and gas", "Mining", "", "Potash", ""}, true}),
+        "Oil and gas, Mining, Potash")
+        << "an empty row is no item";
+    EXPECT_EQ(fieldValue(DescribedField{"Senators", {"", "Harry Reid (D)"}, true}), "Harry Reid (D)");
 }
 
 TEST(DescribedRows, AreTheBitsOfTheirRows) {
@@ -68,6 +73,10 @@ TEST(DescribedRows, AreTheBitsOfTheirRows) {
     EXPECT_TRUE(isDescribedRow(description, 18));
     EXPECT_FALSE(isDescribedRow(description, 19));
     EXPECT_FALSE(isDescribedRow(description, 0));
+    description.quietRows = rowsBit(2, 2);
+    EXPECT_TRUE(isQuietRow(description, 2));
+    EXPECT_FALSE(isQuietRow(description, 3));
+    EXPECT_FALSE(isQuietRow(description, 33)) << "beyond the rows a bit stands for";
 }
 
 TEST(ScreenMeaning, LabelsAndBellMeaningsAreCountedSoThatARepeatIsNews) {

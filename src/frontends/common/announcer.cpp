@@ -1,5 +1,6 @@
 #include "frontends/common/announcer.h"
 
+#include "frontends/common/spoken_words.h"
 #include "host/cp437_unicode.h"
 
 #include <algorithm>
@@ -106,9 +107,9 @@ std::string detailOf(const std::string& label) {
     return colon == std::string::npos ? label : label.substr(colon + 2);
 }
 
-// A described text, code page 437 bytes, as a listener takes it: blanks and zero bytes read as one space,
-// none before tight punctuation, the drawing characters as spaces.
-std::string spokenBytes(std::string_view text) {
+} // namespace
+
+std::string describedText(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size());
     for (const char c : text) {
@@ -118,11 +119,9 @@ std::string spokenBytes(std::string_view text) {
     return utf8OfBytes(tidied(bytes));
 }
 
-} // namespace
-
 std::string fieldSentence(const meaning::DescribedField& field) {
-    std::string label = spokenBytes(field.label);
-    std::string value = spokenBytes(meaning::fieldValue(field));
+    std::string label = describedText(field.label);
+    std::string value = describedText(meaning::fieldValue(field));
     if (label.empty()) {
         return value;
     }
@@ -227,6 +226,14 @@ void addFieldsOnce(std::vector<std::string>& said, const std::vector<meaning::De
     }
 }
 
+// Sentences as a listener hears them: the screen's abbreviations read as their words.
+std::vector<std::string> heard(std::vector<std::string> sentences) {
+    for (std::string& sentence : sentences) {
+        sentence = spokenWords(sentence);
+    }
+    return sentences;
+}
+
 // A screen described anew is read row against row; within one description a row of text seen before
 // anywhere has only moved (the screen scrolled for a failure's message).
 bool seenBefore(const std::vector<std::string>& before, const std::string& row, std::size_t r,
@@ -270,7 +277,8 @@ std::vector<std::string> Announcer::announce(const machine::Display& display,
             addFieldsOnce(said, description.fields, fieldsSaid);
             continue;
         }
-        if (row.empty() || (sameGrid && seenBefore(rows_, row, r, rowAgainstRow)) ||
+        if (row.empty() || meaning::isQuietRow(description, screenRow) ||
+            (sameGrid && seenBefore(rows_, row, r, rowAgainstRow)) ||
             (describedAnew && saidIn(description.label, row))) {
             continue;
         }
@@ -284,6 +292,7 @@ std::vector<std::string> Announcer::announce(const machine::Display& display,
     bellMeanings_ = meaning.bellMeanings();
     columns_ = text.columns;
     rows_ = std::move(rows);
+    said = heard(std::move(said));
     if (!said.empty()) {
         lastSaid_ = said;
     }
@@ -302,30 +311,30 @@ std::vector<std::string> screenLines(const machine::Display& display) {
 std::vector<std::string> whereAmI(const machine::Display& display, const meaning::ScreenMeaning& meaning) {
     const meaning::ScreenDescription& description = meaning.description();
     if (description.label.empty()) {
-        return screenLines(display);
+        return heard(screenLines(display));
     }
     std::vector<std::string> said{utf8OfBytes(description.label)};
     addFields(said, description.ways);
-    return said;
+    return heard(std::move(said));
 }
 
 std::vector<std::string> wholeDocument(const machine::Display& display,
                                        const meaning::ScreenMeaning& meaning) {
     const meaning::ScreenDescription& description = meaning.description();
     if (description.label.empty()) {
-        return screenLines(display);
+        return heard(screenLines(display));
     }
     std::vector<std::string> said;
     if (description.document.empty()) {
         said.push_back(utf8OfBytes(description.label));
         addFields(said, description.fields);
-        return said;
+        return heard(std::move(said));
     }
     for (const meaning::DescribedPage& page : description.document) {
         said.push_back(utf8OfBytes(page.label));
         addFields(said, page.fields);
     }
-    return said;
+    return heard(std::move(said));
 }
 
 } // namespace kestovar::frontends

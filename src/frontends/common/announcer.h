@@ -5,6 +5,7 @@
 #include "meaning/screen_meaning.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestovar::frontends {
@@ -24,9 +25,14 @@ std::vector<std::string> readableLines(const std::vector<std::string>& rows);
 // sentence of its own there) and ends with a full stop unless it ends with one already.
 std::string spokenText(const std::vector<std::string>& sentences);
 
+// A described text (code page 437 bytes) as UTF-8, as the screen shows it: blanks and zero bytes read as
+// one space, none before tight punctuation, the drawing characters as spaces.
+std::string describedText(std::string_view text);
+
 // A described field as one sentence: "State Song: I Love You, California" (its parts joined with spaces,
-// spaces inside them read as one), the value alone for a line without a label, the label alone for a
-// heading or an empty value. UTF-8.
+// a list's items with ", ", spaces inside them read as one), the value alone for a line without a label,
+// the label alone for a heading or an empty value. UTF-8, with the screen's letters (abbreviations as
+// shown).
 std::string fieldSentence(const meaning::DescribedField& field);
 
 // What to tell a listener when the front end presents a screen, from what the screen presented before it
@@ -36,7 +42,9 @@ std::string fieldSentence(const meaning::DescribedField& field);
 // detail ("Map: Texas" after "Map: California" says "Texas"), and each of its fields whole (see
 // fieldSentence) unless the one before under that heading said the same fields; then each row of the screen
 // whose text changed, in reading order (a picture's own words, a failure's message), but for the rows the
-// description stands for, and for rows of a picture's words that its label says already (the title's).
+// description stands for or keeps quiet, and for rows of a picture's words that its label says already (the
+// title's). Every sentence it and the requests below give is as a listener hears it: each abbreviation of
+// the screen read as its words (see spokenWords).
 class Announcer {
   public:
     // The sentences to speak for this screen, shown with what the program says it means, in order; none

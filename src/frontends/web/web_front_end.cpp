@@ -3,6 +3,7 @@
 #include "frontends/common/key_mapping.h"
 #include "frontends/common/place_finder.h"
 #include "frontends/common/sound_and_touch.h"
+#include "frontends/common/spoken_words.h"
 #include "machine/display.h"
 
 #include <emscripten.h>
@@ -106,16 +107,17 @@ EM_JS(void, kestovar_page_wait_for_key, (), {
 // What a screen reader is to be told of the screen just presented and what the page shows as its text, in
 // steps: begin with the screen's label, the words to say (empty when nothing changed), the part of them
 // that is the bell's reason (empty for none) and the place and page it shows (-1 and 0 for a screen of no
-// place), then each field of the program's description, each way on from it, each line of the screen that
-// the description does not stand for, and each page of the whole the screen is part of with its fields,
-// then end. UTF-8.
+// place), then each field of the program's description (with a listed value's items, each ended by a line
+// break; empty for a value that is no list), each way on from it, each line of the screen that the
+// description does not stand for, and each page of the whole the screen is part of with its fields, then
+// end. UTF-8.
 EM_JS(void, kestovar_page_describe_begin, (const char* label, const char* spoken, const char* reason, int place,
                                            int page), {
     Module.page.describe.begin(UTF8ToString(label), UTF8ToString(spoken), UTF8ToString(reason), place, page);
 });
 
-EM_JS(void, kestovar_page_describe_field, (const char* label, const char* value), {
-    Module.page.describe.field(UTF8ToString(label), UTF8ToString(value));
+EM_JS(void, kestovar_page_describe_field, (const char* label, const char* value, const char* items), {
+    Module.page.describe.field(UTF8ToString(label), UTF8ToString(value), UTF8ToString(items));
 });
 
 EM_JS(void, kestovar_page_describe_way, (const char* label, const char* value), {
@@ -130,8 +132,8 @@ EM_JS(void, kestovar_page_describe_page, (const char* label), {
     Module.page.describe.page(UTF8ToString(label));
 });
 
-EM_JS(void, kestovar_page_describe_page_field, (const char* label, const char* value), {
-    Module.page.describe.pageField(UTF8ToString(label), UTF8ToString(value));
+EM_JS(void, kestovar_page_describe_page_field, (const char* label, const char* value, const char* items), {
+    Module.page.describe.pageField(UTF8ToString(label), UTF8ToString(value), UTF8ToString(items));
 });
 
 EM_JS(void, kestovar_page_describe_end, (), {
@@ -142,6 +144,13 @@ EM_JS(void, kestovar_page_describe_end, (), {
 // and name. UTF-8.
 EM_JS(void, kestovar_page_offer_place, (const char* code, const char* name), {
     Module.page.offerPlace(UTF8ToString(code), UTF8ToString(name));
+});
+
+// One of the screen's abbreviations and the words it stands for, for the page to mark it: each as its
+// bytes and their count. ASCII.
+EM_JS(void, kestovar_page_offer_abbreviation, (const char* letters, int lettersLength, const char* words,
+                                               int wordsLength), {
+    Module.page.offerAbbreviation(UTF8ToString(letters, lettersLength), UTF8ToString(words, wordsLength));
 });
 
 EM_JS(void, kestovar_page_bell, (), {
@@ -344,6 +353,11 @@ WebFrontEnd::WebFrontEnd(std::span<const machine::KeyPress> programKeys,
                         BellSound::seconds, BellSound::rampSeconds, BellSound::loudness,
                         static_cast<double>(TouchPress::longPressMs), TouchPress::slop,
                         static_cast<int>(FindPrompt::longestText));
+    for (const Abbreviation& abbreviation : screenAbbreviations) {
+        kestovar_page_offer_abbreviation(
+            abbreviation.letters.data(), static_cast<int>(abbreviation.letters.size()),
+            abbreviation.words.data(), static_cast<int>(abbreviation.words.size()));
+    }
 }
 
 WebFrontEnd::~WebFrontEnd() {
@@ -375,23 +389,30 @@ void WebFrontEnd::describe(const machine::Display& display) {
         places_ = meaning_.places();
         pagePlaces() = places_;
         for (const meaning::Place& place : places_) {
-            kestovar_page_offer_place(fieldSentence({place.code, {}}).c_str(),
-                                      fieldSentence({place.name, {}}).c_str());
+            kestovar_page_offer_place(describedText(place.code).c_str(), describedText(place.name).c_str());
         }
     }
     const std::string spoken = spokenText(announcer_.announce(display, meaning_));
     const std::string reason = spokenText({announcer_.reason()});
     const meaning::ScreenDescription& description = meaning_.description();
-    kestovar_page_describe_begin(fieldSentence({description.label, {}}).c_str(), spoken.c_str(),
-                                 reason.c_str(), description.place, description.page);
+    kestovar_page_describe_begin(describedText(description.label).c_str(), spoken.c_str(), reason.c_str(),
+                                 description.place, description.page);
     auto handOver = [](const meaning::DescribedField& field, auto hand) {
-        hand(fieldSentence({field.label, {}}).c_str(), fieldSentence({{}, field.parts}).c_str());
+        std::string items;
+        for (const std::string& part : field.parts) {
+            if (field.listed && !part.empty()) {
+                items += describedText(part) + '\n';
+            }
+        }
+        hand(describedText(field.label).c_str(), describedText(meaning::fieldValue(field)).c_str(),
+             items.c_str());
     };
     for (const meaning::DescribedField& field : description.fields) {
         handOver(field, kestovar_page_describe_field);
     }
     for (const meaning::DescribedField& way : description.ways) {
-        handOver(way, kestovar_page_describe_way);
+        kestovar_page_describe_way(describedText(way.label).c_str(),
+                                   describedText(meaning::fieldValue(way)).c_str());
     }
     const std::vector<std::string>& rows = announcer_.rows();
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -400,7 +421,7 @@ void WebFrontEnd::describe(const machine::Display& display) {
         }
     }
     for (const meaning::DescribedPage& page : description.document) {
-        kestovar_page_describe_page(fieldSentence({page.label, {}}).c_str());
+        kestovar_page_describe_page(describedText(page.label).c_str());
         for (const meaning::DescribedField& field : page.fields) {
             handOver(field, kestovar_page_describe_page_field);
         }

@@ -160,7 +160,7 @@ TEST(Announcer, TheInsetBoxesAreSaidInTheMapsOwnWordsOnceOnArrivalNotByTheirName
     display.locate(25, 5);
     display.printText("Arrows move, Enter: facts, Esc: quit");
     const Sentences arrival = {"Map: California", "Alaska and Hawaii: boxes at the lower left",
-                               "Arrows move, Enter: facts, Esc: quit"};
+                               "Arrows move, Enter: facts, Escape: quit"};
     meaning.describe(map::mapDescription(0));
     Announcer announcer;
     EXPECT_EQ(announcer.announce(display, meaning), arrival);
@@ -172,6 +172,39 @@ TEST(Announcer, TheInsetBoxesAreSaidInTheMapsOwnWordsOnceOnArrivalNotByTheirName
     meaning.describe(map::mapDescription(0));
     EXPECT_EQ(announcer.announce(display, meaning),
               (Sentences{"Map: California", "Alaska and Hawaii: boxes at the lower left"}));
+}
+
+TEST(Announcer, SaysAListsItemsApartAndTheScreensAbbreviationsAsWordsButKeepsAQuietRowUnsaid) {
+    machine::Display display = graphicsScreen();
+    display.locate(2, 14);
+    display.printText("KESTOVAR");
+    display.locate(22, 3);
+    display.printText("PgDn/PgUp: page");
+    meaning::ScreenMeaning meaning;
+    meaning::ScreenDescription sheet;
+    sheet.label = "Nevada, page 1 of 9";
+    sheet.fields = {{"State Area", {"110,561 sq.mi."}},
+                    {"Major Industries", {"Tourism", "Gaming", "", "Hotels/casinos"}, true},
+                    {"Senators", {"Harry Reid (D)", "Richard Bryan (D)"}, true},
+                    {"State Motto", {"All for", "Our Country"}}};
+    sheet.ways = {{"PgDn", {"page 2"}}, {"Esc", {"the map"}}};
+    sheet.describedRows = meaning::rowsBit(8, 18);
+    sheet.quietRows = meaning::rowsBit(2, 2);
+    meaning.describe(sheet);
+    Announcer announcer;
+    EXPECT_EQ(announcer.announce(display, meaning),
+              (Sentences{"Nevada, page 1 of 9", "State Area: 110,561 square miles",
+                         "Major Industries: Tourism, Gaming, Hotels/casinos",
+                         "Senators: Harry Reid (Democrat), Richard Bryan (Democrat)",
+                         "State Motto: All for Our Country", "Page Down, Page Up: page"}))
+        << "the quiet row's words are not said";
+    EXPECT_EQ(announcer.rows()[1], "KESTOVAR") << "though they are still the screen's text";
+    EXPECT_EQ(announcer.lastSaid()[1], "State Area: 110,561 square miles") << "said again as heard";
+    EXPECT_EQ(whereAmI(display, meaning),
+              (Sentences{"Nevada, page 1 of 9", "Page Down: page 2", "Escape: the map"}));
+    EXPECT_EQ(fieldSentence(sheet.fields[0]), "State Area: 110,561 sq.mi.")
+        << "a field as the screen writes it";
+    EXPECT_EQ(fieldSentence(sheet.fields[1]), "Major Industries: Tourism, Gaming, Hotels/casinos");
 }
 
 // --- The words of walks through the program, as its headless runs trace them ---
@@ -227,8 +260,8 @@ Sentences pageOneOf(const std::string& name, int record) {
                 field(record, Field::incorporation2),
             "State Area: " + field(record, Field::area),
             "State Capitol: " + field(record, Field::capitol),
-            "State Abbrev.: " + field(record, Field::abbreviation),
-            "Pop.(1990 est): " + field(record, Field::population)};
+            "State Abbreviation: " + field(record, Field::abbreviation),
+            "Population, 1990 estimate: " + field(record, Field::population)};
 }
 
 Sentences pageTwoOf(const std::string& name, int record) {

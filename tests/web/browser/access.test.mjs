@@ -371,7 +371,7 @@ describe("access", { skip }, () => {
     }
   });
 
-  test("reflow: at 200 % and 400 % the text view takes the page's width, scrolls with it, clips nothing", async () => {
+  test("reflow: at 200 % and 400 % the text view takes the page's width, scrolls with it, clips nothing", async (t) => {
     // A 1280x800 window zoomed: the page's CSS size and the device pixels of each CSS pixel.
     for (const zoom of [2, 4]) {
       const context = await browser.newContext({
@@ -404,6 +404,9 @@ describe("access", { skip }, () => {
           tabIndex: view.tabIndex,
         };
       });
+      t.diagnostic(
+        `at ${zoom * 100} % (${1280 / zoom} CSS px): the text view ${Math.round(layout.width * 100)} % wide`,
+      );
       assert.ok(layout.width >= 0.9, `the text view is ${Math.round(layout.width * 100)} % of the width`);
       assert.deepEqual(
         [layout.ownScroll, layout.pageScroll, layout.sideways, layout.clipped, layout.tabIndex],

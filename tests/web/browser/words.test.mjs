@@ -194,6 +194,63 @@ describe("words", { skip }, () => {
     await page.close();
   });
 
+  test("text view: a list's items as a list in its definition, the screen's abbreviations marked with their words", async () => {
+    const page = await openPage(site.desktop, `${site.server.url}#NV/4`);
+    await settle(page, 1);
+    const definitions = () =>
+      page.evaluate(() =>
+        [...document.querySelectorAll("#screen-text dl > dt")].map((dt) => ({
+          term: dt.textContent,
+          items: [...dt.nextElementSibling.querySelectorAll(":scope > ul > li")].map((li) => li.textContent),
+          abbreviations: [...dt.parentElement.querySelectorAll("abbr")].map((abbr) => [abbr.textContent, abbr.title]),
+        })),
+      );
+    // The items as the native program says them, a comma between each.
+    const said = nativeSaid(["goto:NV/4"]).at(-1);
+    const industries = said.match(/Major Industries: (.*?)\.(?: |$)/)?.[1].split(", ");
+    assert.ok(industries?.length > 1, `the native program said no list of industries: ${said}`);
+    assert.deepEqual((await definitions()).find(({ term }) => term === "Major Industries")?.items, industries);
+
+    // Page 1: the screen's letters in the text, the words they stand for as the abbreviation's title, and
+    // the live region the words only.
+    const sentBefore = await page.evaluate(() => kestovarPage.stats.keysSent);
+    for (let turned = 1; turned <= 3; turned++) {
+      await page.keyboard.press("PageUp");
+      await settle(page, sentBefore + turned);
+    }
+    await waitFor(
+      page,
+      () => document.getElementById("screen-heading").textContent.endsWith("page 1 of 9"),
+      null,
+      "page 1 in the text view",
+    );
+    const pageOne = await definitions();
+    const area = pageOne.find(({ term }) => term === "State Area");
+    assert.deepEqual(
+      area?.abbreviations.find(([letters]) => letters === "sq.mi."),
+      ["sq.mi.", "square miles"],
+    );
+    assert.ok(
+      pageOne.some(({ term }) => term === "Pop.(1990 est)"),
+      `the term keeps the screen's letters: ${JSON.stringify(pageOne)}`,
+    );
+    assert.equal(
+      await page.evaluate(
+        () => document.querySelector("#screen-text dt abbr[title='Population, 1990 estimate']")?.textContent,
+      ),
+      "Pop.(1990 est)",
+    );
+    await waitFor(
+      page,
+      () => document.getElementById("spoken").textContent.includes("square miles"),
+      null,
+      "page 1 told",
+    );
+    const spoken = await page.evaluate(() => document.getElementById("spoken").textContent);
+    assert.ok(!spoken.includes("sq.mi.") && !spoken.includes("KESTOVAR"), `the live region: ${spoken}`);
+    await page.close();
+  });
+
   test(
     "phone upright (390x844): the screen as wide as the page, the controls below it, the text " +
       "readable, pinch-zoom allowed, no sideways scrolling",

@@ -74,7 +74,12 @@ export function startPage({ createProgram, dataNames, embedded }) {
   listenToPointer({ canvas, screen, input, allowSound, focusApplication });
   listenToPad({ pad: element("pad"), input, allowSound });
   setUpFullscreen(element("fullscreen"));
-  const textView = createTextView({ heading: element("screen-heading"), body: element("screen-body") });
+  const abbreviations = [];
+  const textView = createTextView({
+    heading: element("screen-heading"),
+    body: element("screen-body"),
+    abbreviations,
+  });
   setUpControls(screen, textView, (look) => input.whenRunning((running) => running.setContrast(look === "contrast")));
   const speech = createSpeech(element("spoken"), statistics);
   const places = [];
@@ -124,6 +129,7 @@ export function startPage({ createProgram, dataNames, embedded }) {
     speech,
     links,
     places,
+    abbreviations,
     textView,
     applicationName: createApplicationName(area),
     placesOffered: () => allStates.fill(),

@@ -5,10 +5,14 @@ import { record, recordKeyTime } from "./statistics.js";
 import { offerStartAgain } from "./controls.js";
 import { afterQuiet } from "./speech.js";
 
-// parts: { statistics, status, input, screen, bell, speech, links, places, textView, applicationName,
-// placesOffered() (once the program has offered every place), dataFiles(), dropDataFiles() }.
+const itemsOf = (items) => items.split("\n").slice(0, -1);
+
+// parts: { statistics, status, input, screen, bell, speech, links, places, abbreviations (filled as the
+// program offers them), textView, applicationName, placesOffered() (once the program has offered every
+// place), dataFiles(), dropDataFiles() }.
 export function createBridge(parts) {
-  const { statistics, status, input, screen, bell, speech, links, places, textView, applicationName } = parts;
+  const { statistics, status, input, screen, bell, speech, links, places, abbreviations, textView, applicationName } =
+    parts;
   // The screen being handed over: { label, spoken, reason, place, page, fields, ways, lines, document }.
   let described = null;
   // The tab's title, the page's address and the Text view while it is hidden (when only a screen reader
@@ -67,16 +71,16 @@ export function createBridge(parts) {
     offerPlace(code, name) {
       places.push({ code, name });
     },
+    offerAbbreviation(letters, words) {
+      abbreviations.push({ letters, words });
+    },
     describe: {
       begin(label, spoken, reason, place, page) {
         described = { label, spoken, reason, place, page, fields: [], ways: [], lines: [], document: [] };
       },
-      field(label, value) {
-        described.fields.push([label, value, []]);
-      },
-      // One item of the field handed over last, which is a list.
-      item(text) {
-        described.fields.at(-1)[2].push(text);
+      // items: a listed value's items, each ended by a line break; empty for a value that is no list.
+      field(label, value, items) {
+        described.fields.push([label, value, itemsOf(items)]);
       },
       way(label, value) {
         described.ways.push([label, value, []]);
@@ -88,11 +92,8 @@ export function createBridge(parts) {
       page(label) {
         described.document.push({ label, fields: [] });
       },
-      pageField(label, value) {
-        described.document.at(-1).fields.push([label, value, []]);
-      },
-      pageItem(text) {
-        described.document.at(-1).fields.at(-1)[2].push(text);
+      pageField(label, value, items) {
+        described.document.at(-1).fields.push([label, value, itemsOf(items)]);
       },
       end() {
         const screenNow = described;
