@@ -222,7 +222,7 @@ TEST_P(BundledFind, TracesTheOffersAndOpensTheFirstAtItsPage) {
     EXPECT_EQ(testing::eventsOf(run.trace, {"goto", "bell"}), opened.empty() ? Names{} : Names{opened})
         << "no bell either way";
     if (opened.empty()) {
-        EXPECT_EQ(run.said.back(), "Arrows move, Enter: facts, Esc: quit") << "still the map";
+        EXPECT_EQ(run.said.back(), "Arrows move, Enter: facts, Escape: quit") << "still the map";
     } else {
         EXPECT_EQ(testing::countLines(run.said, GetParam().said), 1U);
     }
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
              "offer 7/9 goto WV page 3: West Virginia \u2014 State Bird: Cardinal",
              "offer 8/9 goto AZ page 6: Arizona \u2014 Football Teams: Phoenix Cardinals",
              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one offer, its line too long to be one
-             "offer 9/9 goto MO page 6: Missouri \u2014 Baseball Teams: St. Louis Cardinals Kansas City "
+             "offer 9/9 goto MO page 6: Missouri \u2014 Baseball Teams: St. Louis Cardinals, Kansas City "
              "Royals"},
             "goto IL page 3",
             "Illinois, page 3 of 9"},
