@@ -20,9 +20,11 @@ scenario=screen
 capture() { tm capture-pane -p -t "$session"; }
 map_up() { capture | grep -q 'Arrows move'; }
 
-# screen's log is what the program wrote to its window, byte for byte.
+# screen's log is what the program wrote to its window, byte for byte. Without autodetach off, screen
+# would detach when tmux's pane goes away and live on with the run script's sleep after the test.
 cat >"$work/screenrc" <<RC
 startup_message off
+autodetach off
 altscreen off
 logfile $work/sent
 logfile flush 0
